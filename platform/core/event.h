@@ -1,0 +1,159 @@
+#pragma once
+// Static multicast events. Add appends a (listener, handler) pair, Remove takes
+// out the last equal pair, Raise calls the pairs present when it began, in order,
+// and skips pairs whose listener object has been destroyed. Raise never allocates
+// (unless a trace is being written).
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/event_trace.h"
+#include "platform/core/object.h"
+
+namespace platform {
+
+/// Identity of a handler: who listens and which method. Lambdas are identified
+/// by an explicit key chosen by the caller.
+struct HandlerKey {
+    const void* listener = nullptr;
+    std::array<unsigned char, 16> method{};
+    bool operator==(const HandlerKey&) const = default;
+
+    template <class M>
+    static HandlerKey Of(const void* listener, M m) {
+        static_assert(sizeof(M) <= 16, "method pointer too large");
+        HandlerKey k;
+        k.listener = listener;
+        std::memcpy(k.method.data(), &m, sizeof(M));
+        return k;
+    }
+};
+
+template <class... Args>
+class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    /// `qualifiedName` is "Owner.Event" as written to traces.
+    explicit Event(const char* qualifiedName = "") : name_(qualifiedName) {}
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    const char* Name() const { return name_; }
+
+    /// Member handler: `ev.Add(this, &Me::OnThing)`.
+    template <class C>
+    void Add(C* listener, void (C::*method)(Args...)) {
+        Push(HandlerKey::Of(listener, method), LifeOf(listener),
+             [listener, method](Args... a) { (listener->*method)(a...); });
+    }
+    template <class C>
+    void Remove(C* listener, void (C::*method)(Args...)) {
+        Erase(HandlerKey::Of(listener, method));
+    }
+
+    /// Free function handler.
+    void Add(void (*fn)(Args...)) { Push(HandlerKey::Of(nullptr, fn), nullptr, fn); }
+    void Remove(void (*fn)(Args...)) { Erase(HandlerKey::Of(nullptr, fn)); }
+
+    /// Any callable, identified by (listener, key). When `listener` is an Object,
+    /// the handler is skipped once that object is destroyed.
+    void Add(const void* key, Handler fn, const Object* listener = nullptr) {
+        Push(HandlerKey::Of(listener, key), listener ? listener->Token() : nullptr, std::move(fn));
+    }
+    void Remove(const void* key, const Object* listener = nullptr) { Erase(HandlerKey::Of(listener, key)); }
+
+    void Raise(Args... args) {
+        if (name_[0] && EventTrace::Active()) EventTrace::Write(name_, TraceArgs(args...));
+        if (entries_.empty()) return;
+        const size_t count = entries_.size();
+        ++depth_;
+        for (size_t i = 0; i < count; ++i) {
+            Entry& e = entries_[i];
+            if (e.removed) continue;
+            if (e.tracksLife && (!e.life || !e.life->target || !e.life->target->IsAlive())) continue;
+            // Copy: a handler may add pairs and reallocate the vector.
+            Handler* fn = &entries_[i].fn;
+            (*fn)(args...);
+        }
+        if (--depth_ == 0 && dirty_) Compact();
+    }
+
+    size_t ListenerCount() const {
+        size_t n = 0;
+        for (auto& e : entries_) n += e.removed ? 0 : 1;
+        return n;
+    }
+    /// Drops every pair (tests only: the game never clears an event).
+    void ClearForTests() {
+        if (depth_ == 0) entries_.clear();
+        else
+            for (auto& e : entries_) e.removed = dirty_ = true;
+    }
+
+private:
+    struct Entry {
+        HandlerKey key;
+        std::shared_ptr<LifeToken> life;
+        bool tracksLife = false;
+        bool removed = false;
+        Handler fn;
+    };
+
+    template <class C>
+    static std::shared_ptr<LifeToken> LifeOf(C* listener) {
+        if constexpr (std::is_base_of_v<Object, C>) return listener ? listener->Token() : nullptr;
+        else return nullptr;
+    }
+
+    void Push(HandlerKey key, std::shared_ptr<LifeToken> life, Handler fn) {
+        Entry e;
+        e.key = key;
+        e.tracksLife = life != nullptr;
+        e.life = std::move(life);
+        e.fn = std::move(fn);
+        if (depth_ > 0 && entries_.size() == entries_.capacity()) {
+            // Keep the handler being called in place: grow via a copy we swap in
+            // after the raise would be complex; std::function is moved safely, but
+            // the running std::function object must not move. Reserve generously.
+            std::vector<Entry> grown;
+            grown.reserve(entries_.capacity() * 2 + 4);
+            for (auto& old : entries_) grown.push_back(old);
+            retired_.push_back(std::move(entries_));
+            entries_ = std::move(grown);
+        }
+        entries_.push_back(std::move(e));
+    }
+
+    void Erase(const HandlerKey& key) {
+        for (size_t i = entries_.size(); i-- > 0;) {
+            Entry& e = entries_[i];
+            if (!e.removed && e.key == key) {
+                if (depth_ > 0) {
+                    e.removed = true;
+                    dirty_ = true;
+                } else {
+                    entries_.erase(entries_.begin() + static_cast<long>(i));
+                }
+                return;
+            }
+        }
+    }
+
+    void Compact() {
+        std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+        retired_.clear();
+        dirty_ = false;
+    }
+
+    const char* name_;
+    std::vector<Entry> entries_;
+    std::vector<std::vector<Entry>> retired_;  // storage kept alive while a raise runs
+    int depth_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,258 @@
+#include "platform/core/reflect.h"
+
+#include "platform/core/world.h"
+
+namespace platform {
+
+// --- Registry -------------------------------------------------------------------
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry r;
+    return r;
+}
+
+void TypeRegistry::Add(std::unique_ptr<TypeInfo> t) { types_[t->name] = std::move(t); }
+
+const TypeInfo* TypeRegistry::Find(const std::string& name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> TypeRegistry::Names() const {
+    std::vector<std::string> out;
+    for (auto& [k, v] : types_) out.push_back(k);
+    return out;
+}
+
+const TypeInfo* TypeInfo::base() const { return baseName.empty() ? nullptr : TypeRegistry::Get().Find(baseName); }
+
+const FieldInfo* TypeInfo::FindField(const std::string& n) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (auto& f : t->fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(const std::string& n) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (auto& m : t->methods)
+            if (m.name == n) return &m;
+    return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+    std::vector<const FieldInfo*> out;
+    if (const TypeInfo* b = base()) out = b->AllFields();
+    for (auto& f : fields) out.push_back(&f);
+    return out;
+}
+
+bool TypeInfo::IsA(const std::string& typeName) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        if (t->name == typeName) return true;
+    return false;
+}
+
+std::unique_ptr<Component> TypeInfo::Make() const {
+    if (!create) return nullptr;
+    auto c = create();
+    c->type_ = this;
+    return c;
+}
+
+// --- Scalars --------------------------------------------------------------------
+
+namespace {
+std::string ReadFloats(const Json& j, float* out, size_t n, const char* what) {
+    if (!j.is_array() || j.size() != n) return std::string("expected ") + what;
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) return std::string("expected ") + what;
+        out[i] = j[i].get<float>();
+    }
+    return "";
+}
+}  // namespace
+
+std::string ReadScalar(const Json& j, int& v) {
+    if (j.is_number_integer()) {
+        v = j.get<int>();
+        return "";
+    }
+    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>()))) {
+        v = static_cast<int>(j.get<double>());
+        return "";
+    }
+    return "expected an integer";
+}
+std::string ReadScalar(const Json& j, float& v) {
+    if (!j.is_number()) return "expected a number";
+    v = j.get<float>();
+    return "";
+}
+std::string ReadScalar(const Json& j, double& v) {
+    if (!j.is_number()) return "expected a number";
+    v = j.get<double>();
+    return "";
+}
+std::string ReadScalar(const Json& j, bool& v) {
+    if (!j.is_boolean()) return "expected true or false";
+    v = j.get<bool>();
+    return "";
+}
+std::string ReadScalar(const Json& j, std::string& v) {
+    if (!j.is_string()) return "expected a string";
+    v = j.get<std::string>();
+    return "";
+}
+std::string ReadScalar(const Json& j, Vec2& v) { return ReadFloats(j, &v.x, 2, "an array of 2 numbers"); }
+std::string ReadScalar(const Json& j, Vec3& v) { return ReadFloats(j, &v.x, 3, "an array of 3 numbers"); }
+std::string ReadScalar(const Json& j, Vec4& v) { return ReadFloats(j, &v.x, 4, "an array of 4 numbers"); }
+std::string ReadScalar(const Json& j, Quat& v) {
+    Vec3 e;
+    if (auto err = ReadFloats(j, &e.x, 3, "Euler angles: an array of 3 numbers (degrees)"); !err.empty()) return err;
+    v = math::Euler(e);
+    return "";
+}
+std::string ReadScalar(const Json& j, Color& v) {
+    if (j.is_string()) {
+        if (Color::FromHex(j.get<std::string>().c_str(), v)) return "";
+        return "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
+    }
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float f[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) return "expected a colour \"#RRGGBB\" or [r, g, b, a]";
+            f[i] = j[i].get<float>();
+        }
+        v = Color(f[0], f[1], f[2], f[3]);
+        return "";
+    }
+    return "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
+}
+
+Json WriteScalar(int v) { return v; }
+Json WriteScalar(float v) { return v; }
+Json WriteScalar(double v) { return v; }
+Json WriteScalar(bool v) { return v; }
+Json WriteScalar(const std::string& v) { return v; }
+Json WriteScalar(const Vec2& v) { return Json::array({v.x, v.y}); }
+Json WriteScalar(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json WriteScalar(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+Json WriteScalar(const Quat& v) {
+    const Vec3 e = math::ToEuler(v);
+    return Json::array({e.x, e.y, e.z});
+}
+Json WriteScalar(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+
+// --- References -------------------------------------------------------------------
+
+std::string ReadRefPath(const Json& j, std::string& path, bool& isNull) {
+    isNull = false;
+    if (j.is_null()) {
+        isNull = true;
+        return "";
+    }
+    if (j.is_string()) {
+        path = j.get<std::string>();
+        isNull = path.empty();
+        return "";
+    }
+    if (j.is_object() && j.contains("path") && j["path"].is_string()) {
+        path = j["path"].get<std::string>();
+        isNull = path.empty();
+        return "";
+    }
+    return "expected a reference: an object path string or null";
+}
+
+SceneObject* ResolvePath(const std::string& path, Transform* base, const std::vector<SceneObject*>& roots) {
+    if (path == "." || path == "./") return base ? base->gameObject() : nullptr;
+    std::string p = path;
+    if (p.rfind("./", 0) == 0) p = p.substr(2);
+    if (base) {
+        Transform* t = base->Find(p);
+        return t ? t->gameObject() : nullptr;
+    }
+    const size_t slash = p.find('/');
+    const std::string first = p.substr(0, slash);
+    for (SceneObject* r : roots) {
+        if (r->name() != first) continue;
+        if (slash == std::string::npos) return r;
+        if (Transform* t = r->transform()->Find(p.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+// --- Cloning --------------------------------------------------------------------------
+
+namespace {
+
+struct CloneJob {
+    SceneObject* original;
+    SceneObject* copy;
+};
+
+void CopyTree(World& w, Scene& scene, SceneObject* src, Transform* parent, CloneContext& ctx,
+              std::vector<CloneJob>& jobs, bool isRoot) {
+    SceneObject* dst = w.CreateObjectIn(scene, isRoot ? src->name() + "(Clone)" : src->name(), parent);
+    dst->SetTag(src->tag());
+    dst->SetLayer(src->layer());
+    dst->SetActive(src->activeSelf());
+    Transform* st = src->transform();
+    Transform* dt = dst->transform();
+    dt->SetLocalPosition(st->localPosition());
+    dt->SetLocalRotation(st->localRotation());
+    dt->SetLocalScale(st->localScale());
+    ctx.map[src] = dst;
+    ctx.map[st] = dt;
+    for (auto& c : src->components()) {
+        if (c.get() == st || !c->IsAlive()) continue;
+        const TypeInfo* info = c->typeInfo();
+        if (!info || !info->create) continue;  // unregistered types are not cloned
+        Component* nc = dst->AddComponent(info->Make());
+        nc->SetEnabled(c->enabled());
+        ctx.map[c.get()] = nc;
+    }
+    jobs.push_back({src, dst});
+    for (Transform* child : st->children())
+        if (child->IsAlive()) CopyTree(w, scene, child->gameObject(), dt, ctx, jobs, false);
+}
+
+}  // namespace
+
+SceneObject* World::Instantiate(SceneObject* original, Transform* parent) {
+    return InstantiateWithPose(original, parent, nullptr, nullptr);
+}
+
+SceneObject* World::InstantiateWithPose(SceneObject* original, Transform* parent, const Vec3* position,
+                                        const Quat* rotation) {
+    if (!original || !original->IsAlive()) return nullptr;
+    Scene* scene = parent ? parent->gameObject()->scene() : activeScene_;
+    if (!scene) scene = persistent_;
+    BeginBuild();
+    CloneContext ctx;
+    std::vector<CloneJob> jobs;
+    CopyTree(*this, *scene, original, nullptr, ctx, jobs, true);
+    SceneObject* root = jobs.front().copy;
+    if (parent) root->transform()->SetParent(parent, false);
+    if (position) root->transform()->SetPosition(*position);
+    if (rotation) root->transform()->SetRotation(*rotation);
+    for (const CloneJob& j : jobs) {
+        for (auto& c : j.original->components()) {
+            const TypeInfo* info = c->typeInfo();
+            if (!info) continue;
+            auto it = ctx.map.find(c.get());
+            if (it == ctx.map.end()) continue;
+            Component* nc = static_cast<Component*>(it->second);
+            for (const FieldInfo* f : info->AllFields()) f->codec->Copy(f->address(nc), f->address(c.get()), ctx);
+        }
+    }
+    EndBuild();
+    return root;
+}
+
+SceneObject* World::Instantiate(SceneObject* original, const Vec3& position, const Quat& rotation, Transform* parent) {
+    return InstantiateWithPose(original, parent, &position, &rotation);
+}
+
+}  // namespace platform

@@ -1,0 +1,546 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+
+namespace platform {
+
+World::World() {
+    previous_ = current_;
+    current_ = this;
+    auto p = std::make_unique<Scene>();
+    p->name_ = "DontDestroyOnLoad";
+    p->persistent_ = true;
+    p->handle_ = nextSceneHandle_++;
+    persistent_ = p.get();
+    scenes_.push_back(std::move(p));
+}
+
+World::~World() {
+    // Clean shutdown: every live object gets OnDisable and OnDestroy.
+    shuttingDown_ = true;
+    current_ = this;
+    for (auto& s : scenes_) {
+        std::vector<SceneObject*> roots = s->GetRootGameObjects();
+        for (SceneObject* r : roots) DestroyNow(r);
+    }
+    ProcessDestroys();
+    routines_.clear();
+    systems_.clear();
+    scenes_.clear();
+    current_ = previous_ == this ? nullptr : previous_;
+}
+
+// --- Frame loop --------------------------------------------------------------
+
+void World::Step(float dt) {
+    current_ = this;
+    Clock& c = clock_;
+    c.unscaledDeltaTime = dt;
+    c.deltaTime = std::min(dt, c.maximumDeltaTime) * c.timeScale;
+    c.unscaledTime += dt;
+    c.time += c.deltaTime;
+    c.realtime = realClock_ ? realClock_() : c.unscaledTime;
+    ++c.frameCount;
+    EventTrace::SetClock(c.frameCount, c.time);
+
+    input_.BeginFrame();
+    RunStarts();
+
+    // Physics steps on the scaled clock.
+    while (c.fixedTime + c.fixedDeltaTime <= c.time + 1e-6) {
+        c.fixedTime += c.fixedDeltaTime;
+        c.inFixedStep = true;
+        ForEachComponent(&Component::FixedUpdate);
+        for (auto& s : systems_) s->OnFixedStep(*this);
+        c.inFixedStep = false;
+    }
+
+    RunStarts();
+    ForEachComponent(&Component::Update);
+    ResumeRoutines();
+    ForEachComponent(&Component::LateUpdate);
+    for (auto& s : systems_) s->OnLateUpdate(*this);
+
+    ProcessDestroys();
+    if (!pendingLoads_.empty()) FlushSceneLoads();
+    if (componentsDirty_) {
+        std::erase(components_, nullptr);
+        componentsDirty_ = false;
+    }
+    for (auto& s : systems_) s->OnFrameEnd(*this);
+}
+
+void World::RunFor(float seconds, float dt) {
+    const double end = clock_.unscaledTime + seconds - 1e-6;
+    while (clock_.unscaledTime < end) Step(dt);
+}
+
+void World::RunStarts() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || !c->awoken_ || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::ForEachComponent(void (Component::*hook)()) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->IsAlive() || !c->enabled_ || !c->gameObject()->activeInHierarchy()) continue;
+        (c->*hook)();
+    }
+}
+
+// --- Lifecycle ---------------------------------------------------------------
+
+void World::RegisterComponent(Component* c) {
+    components_.push_back(c);
+    if (building_ > 0) pendingAwake_.push_back(c);
+    else if (c->gameObject()->activeInHierarchy()) Awaken(c);
+}
+
+void World::EndBuild() {
+    if (--building_ > 0) return;
+    std::vector<Component*> pending;
+    pending.swap(pendingAwake_);
+    for (Component* c : pending)
+        if (c->IsAlive() && c->gameObject()->activeInHierarchy()) Awaken(c);
+}
+
+void World::Awaken(Component* c) {
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (c->enabled_ && c->IsAlive() && c->gameObject()->activeInHierarchy()) Enable(c);
+}
+
+void World::Enable(Component* c) {
+    if (c->enabledCalled_) return;
+    c->enabledCalled_ = true;
+    c->OnEnable();
+}
+
+void World::Disable(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    c->OnDisable();
+}
+
+void World::ComponentEnabledChanged(Component* c) {
+    if (building_ > 0 || !c->gameObject()->activeInHierarchy()) return;
+    if (c->enabled_) Awaken(c);
+    else Disable(c);
+}
+
+void World::CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) const {
+    out.push_back(o);
+    for (Transform* t : o->transform()->children()) CollectSubtree(t->gameObject(), out);
+}
+
+void World::ActivateChanged(SceneObject* o, bool wasActive) {
+    const bool now = o->activeInHierarchy();
+    if (now == wasActive || building_ > 0) return;
+    std::vector<SceneObject*> sub;
+    CollectSubtree(o, sub);
+    for (SceneObject* s : sub) {
+        if (s->activeInHierarchy() != now) continue;  // an inactive child stays as it was
+        // Copy: a hook may add components.
+        std::vector<Component*> comps;
+        for (auto& c : s->components_) comps.push_back(c.get());
+        for (Component* c : comps) {
+            if (!c->IsAlive()) continue;
+            if (now) {
+                Awaken(c);
+            } else {
+                Disable(c);
+                StopRoutines(c);
+            }
+        }
+    }
+}
+
+SceneObject* World::CreateObject(const std::string& name, Transform* parent) {
+    Scene* s = parent ? parent->gameObject()->scene() : activeScene_;
+    if (!s) s = persistent_;
+    return CreateObjectIn(*s, name, parent);
+}
+
+SceneObject* World::CreateObjectIn(Scene& scene, const std::string& name, Transform* parent) {
+    auto o = std::unique_ptr<SceneObject>(new SceneObject());
+    SceneObject* raw = o.get();
+    raw->name_ = name;
+    raw->scene_ = &scene;
+    raw->world_ = this;
+    scene.objects_.push_back(std::move(o));
+    raw->AddComponent<Transform>();
+    if (parent) raw->transform_->SetParent(parent, false);
+    return raw;
+}
+
+void World::Destroy(Object* target) {
+    if (!target || !target->IsAlive()) return;
+    if (dynamic_cast<Transform*>(target)) {
+        Log::Error("Destroying the transform component is not allowed; destroy the object instead.");
+        return;
+    }
+    target->MarkDestroyRequested();
+    if (auto* o = dynamic_cast<SceneObject*>(target)) {
+        // The whole subtree reads as destroyed from now on.
+        std::vector<SceneObject*> sub;
+        CollectSubtree(o, sub);
+        for (SceneObject* s : sub) {
+            s->MarkDestroyRequested();
+            for (auto& c : s->components_) c->MarkDestroyRequested();
+        }
+    }
+    destroyQueue_.push_back(target->Token());
+}
+
+void World::ProcessDestroys() {
+    // Destroy hooks may destroy more; loop until quiet.
+    while (!destroyQueue_.empty()) {
+        std::vector<std::shared_ptr<LifeToken>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& token : batch) {
+            Object* t = token->target;
+            if (!t) continue;
+            if (auto* o = dynamic_cast<SceneObject*>(t)) DestroyNow(o);
+            else if (auto* c = dynamic_cast<Component*>(t)) DestroyComponentNow(c);
+        }
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (!c->Token()->target) return;
+    c->MarkDestroyRequested();
+    Disable(c);
+    StopRoutines(c);
+    if (c->awoken_) c->OnDestroy();
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) {
+        *it = nullptr;
+        componentsDirty_ = true;
+    }
+    std::erase(pendingAwake_, c);
+    SceneObject* o = c->gameObject();
+    auto& v = o->components_;
+    auto ci = std::find_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; });
+    if (ci != v.end()) v.erase(ci);
+}
+
+void World::DestroyNow(SceneObject* o) {
+    if (!o->Token()->target) return;
+    // Children first.
+    std::vector<Transform*> kids = o->transform()->children();
+    for (Transform* k : kids) DestroyNow(k->gameObject());
+    o->MarkDestroyRequested();
+    for (auto& c : o->components_) c->MarkDestroyRequested();
+    for (auto& c : o->components_) Disable(c.get());
+    for (auto& c : o->components_) {
+        StopRoutines(c.get());
+        if (c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+    }
+    for (auto& c : o->components_) {
+        auto it = std::find(components_.begin(), components_.end(), c.get());
+        if (it != components_.end()) {
+            *it = nullptr;
+            componentsDirty_ = true;
+        }
+        std::erase(pendingAwake_, c.get());
+    }
+    o->transform()->SetParent(nullptr, false);
+    Scene* s = o->scene_;
+    auto& objs = s->objects_;
+    auto it = std::find_if(objs.begin(), objs.end(), [o](auto& p) { return p.get() == o; });
+    if (it != objs.end()) objs.erase(it);  // deletes the object and its components
+}
+
+void World::DontDestroyOnLoad(SceneObject* object) {
+    if (!object) return;
+    Transform* root = object->transform()->root();
+    if (root != object->transform()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects.");
+        return;
+    }
+    std::vector<SceneObject*> sub;
+    CollectSubtree(object, sub);
+    for (SceneObject* so : sub) {
+        Scene* from = so->scene_;
+        if (from == persistent_) continue;
+        auto it = std::find_if(from->objects_.begin(), from->objects_.end(), [so](auto& p) { return p.get() == so; });
+        if (it == from->objects_.end()) continue;
+        persistent_->objects_.push_back(std::move(*it));
+        from->objects_.erase(it);
+        so->scene_ = persistent_;
+    }
+}
+
+void World::DiscardBuilt(Scene& scene, size_t keepFirst) {
+    while (scene.objects_.size() > keepFirst) {
+        SceneObject* o = scene.objects_.back().get();
+        for (auto& c : o->components_) {
+            auto it = std::find(components_.begin(), components_.end(), c.get());
+            if (it != components_.end()) {
+                *it = nullptr;
+                componentsDirty_ = true;
+            }
+            std::erase(pendingAwake_, c.get());
+        }
+        o->transform()->SetParent(nullptr, false);
+        for (Transform* k : std::vector<Transform*>(o->transform()->children())) k->SetParent(nullptr, false);
+        scene.objects_.pop_back();
+    }
+}
+
+// --- Routines ----------------------------------------------------------------
+
+RoutineId World::StartRoutine(Component* owner, Routine r) {
+    if (!owner || !owner->IsAlive() || !r.Valid() || r.Done()) return 0;
+    if (!owner->gameObject()->activeInHierarchy()) {
+        Log::Error("Coroutine couldn't be started because the game object '" + owner->gameObject()->name() +
+                   "' is inactive!");
+        return 0;
+    }
+    auto runner = std::make_unique<RoutineRunner>();
+    runner->owner = owner;
+    runner->id = nextRoutineId_++;
+    runner->top = std::move(r);
+    runner->top.handle().promise().runner = runner.get();
+    runner->leaf = runner->top.handle();
+    RoutineRunner* raw = runner.get();
+    routines_.push_back(std::move(runner));
+    raw->Step();  // first resumption happens at start
+    return raw->id;
+}
+
+void World::StopRoutine(Component* owner, RoutineId id) {
+    for (auto& r : routines_)
+        if (r->owner == owner && r->id == id) r->stopped = true;
+}
+
+void World::StopRoutines(Component* owner) {
+    for (auto& r : routines_)
+        if (r->owner == owner) r->stopped = true;
+}
+
+int World::RoutineCount(const Component* owner) const {
+    int n = 0;
+    for (auto& r : routines_)
+        if (r->owner == owner && !r->stopped && !r->finished) ++n;
+    return n;
+}
+
+void World::ResumeRoutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineRunner* r = routines_[i].get();
+        if (r->stopped || r->finished) continue;
+        if (!r->owner->IsAlive()) {
+            r->stopped = true;
+            continue;
+        }
+        r->Step();
+    }
+    std::erase_if(routines_, [](auto& r) { return (r->stopped || r->finished) && !r->running; });
+}
+
+// --- Finding -----------------------------------------------------------------
+
+SceneObject* World::FindWithTag(const std::string& tag) const {
+    for (auto& s : scenes_)
+        for (auto& o : s->objects_)
+            if (o->tag_ == tag && o->IsAlive() && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& s : scenes_)
+        for (auto& o : s->objects_)
+            if (o->tag_ == tag && o->IsAlive() && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+SceneObject* World::Find(const std::string& path) const {
+    const size_t slash = path.find('/');
+    for (auto& s : scenes_)
+        for (auto& o : s->objects_) {
+            if (!o->IsAlive() || !o->activeInHierarchy()) continue;
+            if (slash == std::string::npos) {
+                if (o->name_ == path) return o.get();
+            } else if (!o->transform()->parent() && o->name_ == path.substr(0, slash)) {
+                if (Transform* t = o->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+            }
+        }
+    return nullptr;
+}
+
+// --- Scenes ------------------------------------------------------------------
+
+std::vector<SceneObject*> Scene::GetRootGameObjects() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->transform()->parent()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<SceneObject*> Scene::AllObjects() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_) out.push_back(o.get());
+    return out;
+}
+
+int World::BuildIndexOf(const std::string& name) const {
+    for (size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+void World::LoadScene(const std::string& name, LoadSceneMode mode) {
+    if (BuildIndexOf(name) < 0) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings.");
+        return;
+    }
+    pendingLoads_.push_back({name, mode});
+}
+
+void World::LoadScene(int index, LoadSceneMode mode) {
+    if (index < 0 || index >= static_cast<int>(buildList_.size())) {
+        Log::Error("Cannot load scene: invalid scene index " + std::to_string(index) + ".");
+        return;
+    }
+    pendingLoads_.push_back({buildList_[static_cast<size_t>(index)], mode});
+}
+
+void World::FlushSceneLoads() {
+    while (!pendingLoads_.empty()) {
+        std::vector<PendingLoad> loads;
+        loads.swap(pendingLoads_);
+        for (const PendingLoad& l : loads) DoLoad(l);
+    }
+}
+
+void World::RemoveScene(Scene* s) {
+    for (SceneObject* r : s->GetRootGameObjects()) DestroyNow(r);
+    ProcessDestroys();
+    if (activeScene_ == s) activeScene_ = nullptr;
+    std::erase_if(scenes_, [s](auto& p) { return p.get() == s; });
+}
+
+void World::DoLoad(const PendingLoad& load) {
+    if (load.mode == LoadSceneMode::Single) {
+        std::vector<Scene*> outgoing;
+        for (auto& s : scenes_)
+            if (!s->persistent_) outgoing.push_back(s.get());
+        for (Scene* s : outgoing) RemoveScene(s);
+    }
+    auto sc = std::make_unique<Scene>();
+    Scene* s = sc.get();
+    s->name_ = load.name;
+    s->buildIndex_ = BuildIndexOf(load.name);
+    s->handle_ = nextSceneHandle_++;
+    scenes_.push_back(std::move(sc));
+    if (load.mode == LoadSceneMode::Single || !activeScene_) activeScene_ = s;
+
+    BeginBuild();
+    std::string error = factory_ ? factory_(*this, *s) : std::string();
+    if (!error.empty()) {
+        DiscardBuilt(*s, 0);
+        Log::Error(error);
+    }
+    EndBuild();
+    ++loadsDone_;
+    sceneLoaded.Raise(s, load.mode);
+}
+
+void World::UnloadScene(const std::string& name) {
+    if (Scene* s = GetSceneByName(name); s && !s->persistent_) RemoveScene(s);
+}
+
+bool World::SetActiveScene(Scene* s) {
+    if (!s || s->persistent_) return false;
+    activeScene_ = s;
+    return true;
+}
+
+Scene* World::GetSceneByName(const std::string& name) const {
+    for (auto& s : scenes_)
+        if (s->name_ == name && !s->persistent_) return s.get();
+    return nullptr;
+}
+
+std::vector<Scene*> World::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : scenes_)
+        if (!s->persistent_) out.push_back(s.get());
+    return out;
+}
+
+// --- Services ----------------------------------------------------------------
+
+Prefs& World::prefs() {
+    if (!prefs_) prefs_ = Prefs::InMemory();
+    return *prefs_;
+}
+
+void World::SetPrefs(std::unique_ptr<Prefs> p) { prefs_ = std::move(p); }
+
+void World::SetPaused(bool paused) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && c->IsAlive() && c->awoken_) c->OnApplicationPause(paused);
+}
+
+// --- Static views ------------------------------------------------------------
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { World::Current()->LoadScene(name, mode); }
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { World::Current()->LoadScene(buildIndex, mode); }
+Scene* SceneManager::GetActiveScene() { return World::Current()->ActiveScene(); }
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(World::Current()->buildList().size()); }
+
+SceneObject* Instantiate(SceneObject* original, Transform* parent) {
+    return World::Current()->Instantiate(original, parent);
+}
+void Destroy(Object* target) { World::Current()->Destroy(target); }
+void DontDestroyOnLoad(SceneObject* o) { World::Current()->DontDestroyOnLoad(o); }
+
+float Time::time() {
+    const Clock& c = World::Current()->clock();
+    return static_cast<float>(c.inFixedStep ? c.fixedTime : c.time);
+}
+float Time::deltaTime() {
+    const Clock& c = World::Current()->clock();
+    return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
+}
+float Time::unscaledTime() { return static_cast<float>(World::Current()->clock().unscaledTime); }
+float Time::unscaledDeltaTime() { return World::Current()->clock().unscaledDeltaTime; }
+float Time::realtimeSinceStartup() { return static_cast<float>(World::Current()->clock().realtime); }
+float Time::fixedDeltaTime() { return World::Current()->clock().fixedDeltaTime; }
+float Time::timeScale() { return World::Current()->clock().timeScale; }
+void Time::SetTimeScale(float s) { World::Current()->clock().timeScale = std::max(0.f, s); }
+long long Time::frameCount() { return World::Current()->clock().frameCount; }
+
+int Random::Range(int min, int max) {
+    if (max <= min) return min;
+    std::uniform_int_distribution<int> d(min, max - 1);
+    return d(rng_);
+}
+float Random::Range(float min, float max) {
+    if (max <= min) return min;
+    std::uniform_real_distribution<float> d(min, max);
+    return d(rng_);
+}
+int Random::RangeInt(int min, int max) { return World::Current()->random().Range(min, max); }
+float Random::RangeFloat(float min, float max) { return World::Current()->random().Range(min, max); }
+
+}  // namespace platform

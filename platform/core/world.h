@@ -1,0 +1,221 @@
+#pragma once
+// The world runs the frame loop and owns every scene, object and service of a
+// run. One frame (Step):
+//   1. input for the frame is taken from the queue
+//   2. Start for components that have not started
+//   3. physics steps: FixedUpdate on every component, then each system's
+//      OnFixedStep (the physics system steps and reports contacts there)
+//   4. Start again for components created during the steps, then Update
+//   5. routines resume, in start order
+//   6. LateUpdate, then each system's OnLateUpdate
+//   7. end of frame: destroys (children first, OnDisable then OnDestroy), then
+//      pending scene loads (outgoing objects destroyed before incoming objects are
+//      created; scene-loaded notification after their Awake and before Start),
+//      then each system's OnFrameEnd
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/event.h"
+#include "platform/core/input.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/world_system.h"
+
+namespace platform {
+
+class Prefs;
+
+enum class LoadSceneMode { Single, Additive };
+
+/// Builds the objects of a named scene into `scene`. Returns "" on success or an
+/// error message; on error it must leave nothing behind (the world discards
+/// whatever was created).
+using SceneFactory = std::function<std::string(World&, Scene&)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world game code runs in (the most recently created one still alive).
+    static World* Current() { return current_; }
+
+    // --- Frame loop --------------------------------------------------------
+    /// Runs one frame of `dt` unscaled seconds.
+    void Step(float dt);
+    /// Runs frames of `dt` until `seconds` of unscaled time have passed.
+    void RunFor(float seconds, float dt = 1.f / 60.f);
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    /// Real seconds source for the real-time clock; headless runs leave it unset
+    /// and real time then follows unscaled time.
+    void SetRealClock(std::function<double()> now) { realClock_ = std::move(now); }
+
+    // --- Objects -----------------------------------------------------------
+    /// New empty object in the active scene (or in the parent's scene).
+    SceneObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    SceneObject* CreateObjectIn(Scene& scene, const std::string& name, Transform* parent = nullptr);
+    /// Deferred to the end of the frame. Works for objects and components.
+    void Destroy(Object* target);
+    void DontDestroyOnLoad(SceneObject* object);
+    /// Deep copy of an object tree: components with their field values;
+    /// references inside the copied tree point into the copy.
+    SceneObject* Instantiate(SceneObject* original, Transform* parent = nullptr);
+    SceneObject* Instantiate(SceneObject* original, const Vec3& position, const Quat& rotation,
+                             Transform* parent = nullptr);
+
+    /// While a build is open, new components wait with Awake/OnEnable until it is
+    /// closed, so that a whole scene or clone is wired up before any hook runs.
+    void BeginBuild() { ++building_; }
+    void EndBuild();
+    /// Drops objects created during an open build without running any hook.
+    void DiscardBuilt(Scene& scene, size_t keepFirst);
+
+    // --- Finding -----------------------------------------------------------
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    /// First active object with this name, or a '/'-separated path from a root.
+    SceneObject* Find(const std::string& nameOrPath) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (c && c->IsAlive())
+                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
+                    return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && c->IsAlive())
+                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
+                    out.push_back(t);
+        return out;
+    }
+
+    // --- Scenes ------------------------------------------------------------
+    void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    int BuildIndexOf(const std::string& name) const;
+    void SetSceneFactory(SceneFactory f) { factory_ = std::move(f); }
+    /// Queued; carried out at the end of the frame.
+    void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    /// Carries out queued loads now (used once at start-up, outside a frame).
+    void FlushSceneLoads();
+    void UnloadScene(const std::string& name);
+    Scene* ActiveScene() const { return activeScene_; }
+    bool SetActiveScene(Scene* s);
+    Scene* GetSceneByName(const std::string& name) const;
+    Scene& PersistentScene() { return *persistent_; }
+    std::vector<Scene*> LoadedScenes() const;
+    /// Raised after a loaded scene's objects were created and woken, before Start.
+    Event<Scene*, LoadSceneMode> sceneLoaded{"SceneManager.sceneLoaded"};
+    /// Number of scene loads carried out so far.
+    int loadsDone() const { return loadsDone_; }
+
+    // --- Services ----------------------------------------------------------
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Prefs& prefs();
+    void SetPrefs(std::unique_ptr<Prefs> p);
+    /// Sends OnApplicationPause to every live component.
+    void SetPaused(bool paused);
+
+    template <class T>
+    T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T& System() {
+        if (T* t = GetSystem<T>()) return *t;
+        auto s = std::make_unique<T>(*this);
+        T* raw = s.get();
+        systems_.push_back(std::move(s));
+        return *raw;
+    }
+
+    // --- Internal wiring used by scene objects ------------------------------
+    void RegisterComponent(Component* c);
+    void ActivateChanged(SceneObject* o, bool wasActive);
+    void ComponentEnabledChanged(Component* c);
+    RoutineId StartRoutine(Component* owner, Routine r);
+    void StopRoutine(Component* owner, RoutineId id);
+    void StopRoutines(Component* owner);
+    int RoutineCount(const Component* owner) const;
+
+private:
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode;
+    };
+
+    SceneObject* InstantiateWithPose(SceneObject* original, Transform* parent, const Vec3* position,
+                                     const Quat* rotation);
+    void Awaken(Component* c);
+    void Enable(Component* c);
+    void Disable(Component* c);
+    void RunStarts();
+    void ForEachComponent(void (Component::*hook)());
+    void ResumeRoutines();
+    void ProcessDestroys();
+    void DestroyNow(SceneObject* o);
+    void DestroyComponentNow(Component* c);
+    void DoLoad(const PendingLoad& load);
+    void RemoveScene(Scene* s);
+    void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) const;
+
+    static inline World* current_ = nullptr;
+    World* previous_ = nullptr;
+
+    Clock clock_;
+    std::function<double()> realClock_;
+    Input input_;
+    Random random_;
+    std::unique_ptr<Prefs> prefs_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* persistent_ = nullptr;
+    Scene* activeScene_ = nullptr;
+    uint64_t nextSceneHandle_ = 1;
+    std::vector<std::string> buildList_;
+    SceneFactory factory_;
+    std::vector<PendingLoad> pendingLoads_;
+    int loadsDone_ = 0;
+
+    std::vector<Component*> components_;  // creation order; nulls compacted at frame end
+    bool componentsDirty_ = false;
+    std::vector<Component*> pendingAwake_;
+    int building_ = 0;
+    std::vector<std::shared_ptr<LifeToken>> destroyQueue_;
+
+    std::vector<std::unique_ptr<RoutineRunner>> routines_;
+    uint64_t nextRoutineId_ = 1;
+    bool shuttingDown_ = false;
+};
+
+/// Static scene-manager view of the current world, as game code calls it.
+class SceneManager {
+public:
+    static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static Scene* GetActiveScene();
+    static int sceneCountInBuildSettings();
+};
+
+/// Shorthands for the current world.
+SceneObject* Instantiate(SceneObject* original, Transform* parent = nullptr);
+void Destroy(Object* target);
+void DontDestroyOnLoad(SceneObject* o);
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// A service plugged into the world's frame (physics, constraints, rendering).
+namespace platform {
+
+class World;
+
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    /// After every FixedUpdate of one physics step.
+    virtual void OnFixedStep(World&) {}
+    /// After every LateUpdate of the frame.
+    virtual void OnLateUpdate(World&) {}
+    /// At the very end of the frame, after destroys and scene loads.
+    virtual void OnFrameEnd(World&) {}
+};
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+#include "support/recorder.h"
+
+using namespace platform;
+using testing_support::CallLog;
+using testing_support::LifecycleRecorder;
+
+namespace {
+
+LifecycleRecorder* AddRecorder(SceneObject* o, CallLog& log, const std::string& label) {
+    auto* r = o->AddComponent<LifecycleRecorder>();
+    (void)r;
+    return r;
+}
+
+}  // namespace
+
+TEST(World, LifecycleOrderForObjectCreatedAtRunTime) {
+    World w;
+    CallLog log;
+    w.BeginBuild();
+    SceneObject* o = w.CreateObject("A");
+    auto* r = o->AddComponent<LifecycleRecorder>();
+    r->log = &log;
+    r->label = "A";
+    w.EndBuild();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
+    w.Step(1.f / 60);
+    EXPECT_EQ(log.lines.back(), "A.Start");
+    EXPECT_EQ(r->updates, 1);
+    w.Destroy(o);
+    EXPECT_EQ(log.lines.back(), "A.Start") << "destroy is deferred to the end of the frame";
+    w.Step(1.f / 60);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.OnDisable", "A.OnDestroy"}));
+    (void)AddRecorder;
+}
+
+TEST(World, RefToDestroyedObjectReadsEmpty) {
+    World w;
+    SceneObject* o = w.CreateObject("A");
+    auto* r = o->AddComponent<LifecycleRecorder>();
+    Ref<SceneObject> ro = o;
+    Ref<LifecycleRecorder> rc = r;
+    EXPECT_TRUE(ro);
+    EXPECT_TRUE(rc);
+    w.Destroy(o);
+    EXPECT_FALSE(rc) << "a destroyed target reads empty from the request on";
+    w.Step(1.f / 60);
+    EXPECT_FALSE(ro);
+    EXPECT_EQ(ro.Get(), nullptr);
+    EXPECT_TRUE(ro.WasSet());
+}
+
+TEST(World, DeactivationRunsDisableAndStopsRoutines) {
+    World w;
+    CallLog log;
+    SceneObject* parent = w.CreateObject("P");
+    SceneObject* child = w.CreateObject("C", parent->transform());
+    auto* r = child->AddComponent<LifecycleRecorder>();
+    r->log = &log;
+    r->label = "C";
+    int ticks = 0;
+    auto routine = [](int* t) -> Routine {
+        for (;;) {
+            ++*t;
+            co_await NextFrame{};
+        }
+    };
+    r->StartRoutine(routine(&ticks));
+    EXPECT_EQ(ticks, 1) << "first resumption happens at start";
+    w.Step(0.016f);
+    EXPECT_EQ(ticks, 2);
+    parent->SetActive(false);
+    EXPECT_TRUE(log.Has("C.OnDisable"));
+    w.Step(0.016f);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(r->updates, 1);
+    parent->SetActive(true);
+    EXPECT_EQ(log.lines.back(), "C.OnEnable");
+}
