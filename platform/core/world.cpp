@@ -47,6 +47,7 @@ void World::Step(float dt) {
     EventTrace::SetClock(c.frameCount, c.time);
 
     input_.BeginFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin(*this);
     RunStarts();
 
     // Physics steps on the scaled clock.

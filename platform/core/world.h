@@ -1,7 +1,7 @@
 #pragma once
 // The world runs the frame loop and owns every scene, object and service of a
 // run. One frame (Step):
-//   1. input for the frame is taken from the queue
+//   1. input for the frame is taken from the queue; systems' OnFrameBegin
 //   2. Start for components that have not started
 //   3. physics steps: FixedUpdate on every component, then each system's
 //      OnFixedStep (the physics system steps and reports contacts there)

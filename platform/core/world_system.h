@@ -7,6 +7,9 @@ class World;
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    /// At the start of the frame, after input was taken and before Start/Update
+    /// (the UI dispatches clicks here).
+    virtual void OnFrameBegin(World&) {}
     /// After every FixedUpdate of one physics step.
     virtual void OnFixedStep(World&) {}
     /// After every LateUpdate of the frame.
