@@ -1,12 +1,18 @@
 #include "maker/generic_routines.h"
 
+#include <algorithm>
+
 #include "platform/core/time.h"
 
 namespace MorvoResources::MorvoUtils {
 
+using platform::Component;
 using platform::NextFrame;
 using platform::Ref;
+using platform::Routine;
 using platform::Time;
+using platform::Transform;
+using platform::Vec3;
 
 namespace {
 

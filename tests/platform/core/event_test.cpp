@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/event.h"
+#include "platform/core/world.h"
+
+using namespace platform;
+
+namespace {
+
+struct Listener : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    void OnThing(int v) { log->push_back(name + ":" + std::to_string(v)); }
+};
+
+}  // namespace
+
+TEST(Event, RaiseWithoutListenersDoesNothing) {
+    Event<int> ev{"Test.OnNothing"};
+    ev.Raise(3);
+    EXPECT_EQ(ev.ListenerCount(), 0u);
+}
+
+TEST(Event, CallsInAddOrderAndTwiceWhenAddedTwice) {
+    World w;
+    std::vector<std::string> log;
+    auto* a = w.CreateObject("a")->AddComponent<Listener>();
+    auto* b = w.CreateObject("b")->AddComponent<Listener>();
+    a->log = b->log = &log;
+    a->name = "a";
+    b->name = "b";
+    Event<int> ev{"Test.OnThing"};
+    ev.Add(a, &Listener::OnThing);
+    ev.Add(b, &Listener::OnThing);
+    ev.Add(a, &Listener::OnThing);
+    ev.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "b:1", "a:1"}));
+
+    // Remove takes out the last equal pair only.
+    log.clear();
+    ev.Remove(a, &Listener::OnThing);
+    ev.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:2", "b:2"}));
+    // Removing a pair that is not there does nothing.
+    ev.Remove(b, &Listener::OnThing);
+    ev.Remove(b, &Listener::OnThing);
+    log.clear();
+    ev.Raise(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:3"}));
+}
+
+TEST(Event, DestroyedListenerIsNotCalled) {
+    World w;
+    std::vector<std::string> log;
+    SceneObject* o = w.CreateObject("a");
+    auto* a = o->AddComponent<Listener>();
+    a->log = &log;
+    a->name = "a";
+    Event<int> ev{"Test.OnThing"};
+    ev.Add(a, &Listener::OnThing);
+    w.Destroy(o);
+    w.Step(0.016f);
+    ev.Raise(1);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(Event, ChangesDuringARaiseApplyToTheNextRaise) {
+    Event<> ev{"Test.OnChange"};
+    std::vector<std::string> log;
+    int keyB = 0, keyC = 0;
+    std::function<void()> c = [&] { log.push_back("c"); };
+    ev.Add(&keyB, [&] {
+        log.push_back("b");
+        ev.Add(&keyC, c);      // added during the raise: not called by it
+        ev.Remove(&keyB);      // removed during the raise: still finishes this call
+    });
+    int keyD = 0;
+    ev.Add(&keyD, [&] { log.push_back("d"); });
+    ev.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "d"}));
+    log.clear();
+    ev.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"d", "c"}));
+}
+
+TEST(Event, RemovalOfALaterPairDuringARaiseSkipsIt) {
+    Event<> ev{"Test.OnSkip"};
+    std::vector<std::string> log;
+    int k1 = 0, k2 = 0;
+    ev.Add(&k1, [&] {
+        log.push_back("1");
+        ev.Remove(&k2);
+    });
+    ev.Add(&k2, [&] { log.push_back("2"); });
+    ev.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"1"}));
+}
