@@ -1,0 +1,18 @@
+#pragma once
+// Something shown once the level is won (confetti, a trophy): hidden from the
+// start, shown at the first OnLevelEnded, then left shown.
+#include "platform/core/component.h"
+
+namespace Gloopa {
+
+class WinVisual : public platform::Component {
+public:
+    platform::Ref<platform::SceneObject> visual;
+
+    void Start() override;
+    void OnDestroy() override;
+    void Show();
+    void Hide();
+};
+
+}  // namespace Gloopa
