@@ -1,0 +1,30 @@
+#pragma once
+// The authored chapter tables: chapters of level templates in play order.
+// A level index is the 0-based position of a level in the concatenation of all
+// chapters' lists.
+#include <string>
+#include <vector>
+
+#include "platform/core/reflect.h"
+
+namespace Gloopa {
+
+/// One chapter: its level templates (template names under assets/templates/)
+/// in play order.
+struct Chapter {
+    std::vector<std::string> levels;
+    int LevelCount() const { return static_cast<int>(levels.size()); }
+};
+
+/// Every chapter in play order. Authored as a data asset (assets/data/).
+struct AllChapters {
+    std::vector<Chapter> chapters;
+    int ChapterCount() const { return static_cast<int>(chapters.size()); }
+    /// Sum of LevelCount over all chapters.
+    int GetLevelCount() const;
+};
+
+}  // namespace Gloopa
+
+GLOOPA_RECORD_DECL(Gloopa::Chapter)
+GLOOPA_RECORD_DECL(Gloopa::AllChapters)
