@@ -1,0 +1,179 @@
+#include "platform/gfx/draw_list.h"
+
+#include <algorithm>
+
+#include "platform/anim/particle_system.h"
+#include "platform/anim/trail_renderer.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/gfx/blob_shadow.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/light.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/sky_settings.h"
+
+namespace platform {
+
+void FrameDrawList::Clear() {
+    opaque.clear();
+    transparent.clear();
+    shadows.clear();
+    particles.clear();
+    trailTriangles.clear();
+}
+
+namespace {
+
+ShaderKind KindOf(const std::string& shader) {
+    if (shader == "jelly") return ShaderKind::Jelly;
+    if (shader == "unlit") return ShaderKind::Unlit;
+    return ShaderKind::Lit;
+}
+
+void SetCamera(World& world, Vec2 screen, DrawCamera& out) {
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 1.f;
+    Vec3 pos(0, 6, -12);
+    Quat rot = math::LookRotation(Vec3(0, 1, 0) - pos);
+    float fov = 60, nearClip = 0.3f, farClip = 1000;
+    Color background(0.53f, 0.80f, 0.98f, 1);
+    if (Camera* cam = Camera::Main(world)) {
+        pos = cam->transform()->position();
+        rot = cam->transform()->rotation();
+        fov = cam->fieldOfView;
+        nearClip = cam->nearClipPlane;
+        farClip = cam->farClipPlane;
+        background = cam->backgroundColor;
+    }
+    out.view = Camera::ViewMatrix(pos, rot);
+    out.projection = Camera::Projection(fov, aspect, nearClip, farClip);
+    out.viewProjection = out.projection * out.view;
+    out.position = pos;
+    out.forward = rot * Vec3(0, 0, 1);
+    out.fieldOfView = fov;
+    out.background = background;
+}
+
+void AddMeshes(World& world, FrameDrawList& out) {
+    const Vec3 camPos = out.camera.position, camFwd = out.camera.forward;
+    for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
+        if (!r->enabled()) continue;
+        const Material& m = r->material;
+        MeshDraw d;
+        d.mesh = r->meshParams();
+        d.shader = KindOf(m.shader);
+        d.model = r->transform()->localToWorldMatrix();
+        d.depth = math::Dot(Vec3(d.model[3]) - camPos, camFwd);
+        if (d.shader == ShaderKind::Jelly) {
+            d.color = m.GetColor(jelly_props::kMain);
+            d.shadow = m.GetColor(jelly_props::kShadow);
+            d.rim = m.GetColor(jelly_props::kRim);
+            if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+                // A squashed shape (scale away from round) and a fresh change of
+                // scale both make the jelly wobble more.
+                const Vec3 s = glm::abs(r->transform()->lossyScale());
+                const float mean = std::max((s.x + s.y + s.z) / 3.f, 1e-4f);
+                const float squash = math::Length(s / mean - Vec3(1));
+                d.wobble = sk->wobbleAmount * (0.25f + std::min(squash * 2.f, 1.f) + sk->jiggle());
+                d.wobbleSpeed = sk->wobbleSpeed;
+            }
+        } else {
+            d.color = m.GetColor("_Color");
+        }
+        (d.color.a < 0.999f ? out.transparent : out.opaque).push_back(d);
+    }
+    std::sort(out.transparent.begin(), out.transparent.end(),
+              [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+}
+
+void AddShadows(World& world, FrameDrawList& out) {
+    for (BlobShadow* s : world.FindObjectsOfType<BlobShadow>()) {
+        if (!s->enabled()) continue;
+        BlobShadow::Placement p;
+        if (s->Place(p)) out.shadows.push_back({p.center, p.normal, p.radius, p.alpha});
+    }
+}
+
+void AddParticles(World& world, FrameDrawList& out) {
+    const Vec3 camPos = out.camera.position, camFwd = out.camera.forward;
+    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->enabled() || ps->onCanvas || ps->particles().empty()) continue;
+        const Mat4 toWorld = ps->worldSpace ? Mat4(1) : ps->transform()->localToWorldMatrix();
+        for (const Particle& p : ps->particles()) {
+            const Color c = ps->ColorAt(p);
+            const float size = ps->SizeAt(p);
+            if (c.a <= 0.003f || size <= 0) continue;
+            out.particles.push_back({Vec3(toWorld * Vec4(p.position, 1)), size, c});
+        }
+    }
+    std::sort(out.particles.begin(), out.particles.end(), [&](const BillboardDraw& a, const BillboardDraw& b) {
+        return math::Dot(a.position - camPos, camFwd) > math::Dot(b.position - camPos, camFwd);
+    });
+}
+
+void AddTrails(World& world, FrameDrawList& out) {
+    const Vec3 camPos = out.camera.position;
+    for (TrailRenderer* t : world.FindObjectsOfType<TrailRenderer>()) {
+        if (!t->enabled()) continue;
+        const auto& pts = t->points();
+        const size_t n = pts.size();
+        if (n < 2) continue;
+        // Each point gets a pair of vertices across the ribbon, turned to face the camera.
+        auto edge = [&](size_t i, TrailVertex& left, TrailVertex& right) {
+            const Vec3 tangent = math::Normalized(pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0]);
+            Vec3 side = math::Normalized(math::Cross(tangent, camPos - pts[i]));
+            if (math::Length(side) < 0.5f) side = Vec3(1, 0, 0);
+            const Vec3 half = side * (t->WidthAt(i) * 0.5f);
+            const Color c = t->ColorAt(i);
+            left = {pts[i] - half, c, -1};
+            right = {pts[i] + half, c, 1};
+        };
+        TrailVertex l0, r0, l1, r1;
+        edge(0, l0, r0);
+        for (size_t i = 1; i < n; ++i) {
+            edge(i, l1, r1);
+            out.trailTriangles.insert(out.trailTriangles.end(), {l0, r0, r1, l0, r1, l1});
+            l0 = l1;
+            r0 = r1;
+        }
+    }
+}
+
+}  // namespace
+
+void BuildDrawList(World& world, Vec2 screenPixels, FrameDrawList& out) {
+    out.Clear();
+    out.time = static_cast<float>(world.clock().time);
+    SetCamera(world, screenPixels, out.camera);
+
+    out.sky = DrawSky{};
+    if (SkySettings* sky = SkySettings::Current(world)) {
+        out.sky.enabled = true;
+        out.sky.top = sky->topColor;
+        out.sky.horizon = sky->horizonColor;
+        out.sky.bottom = sky->bottomColor;
+        out.sky.sharpness = sky->horizonSharpness;
+        out.sky.fogStart = sky->fogStart;
+        out.sky.fogEnd = sky->fogEnd;
+    } else {
+        // No sky: a flat background, and ambient/fog take the camera's colour.
+        out.sky.top = out.sky.horizon = out.sky.bottom = out.camera.background;
+        out.sky.fogEnd = 0;
+    }
+
+    out.light = DrawLight{};
+    if (Light* l = Light::Current(world)) {
+        out.light.direction = math::Normalized(l->transform()->forward());
+        out.light.color = l->color;
+        out.light.intensity = l->intensity;
+        out.light.ambient = l->ambientStrength;
+    } else {
+        out.light.direction = math::Normalized(out.light.direction);
+    }
+
+    AddMeshes(world, out);
+    AddShadows(world, out);
+    AddParticles(world, out);
+    AddTrails(world, out);
+}
+
+}  // namespace platform

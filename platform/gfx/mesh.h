@@ -1,0 +1,57 @@
+#pragma once
+// Procedural meshes. Every kind is built in its own unit space and sized by the
+// object's transform, except ring tiles, whose radii, arc and thickness are
+// part of the shape (a tile's origin is the tower axis).
+//
+//   Sphere    radius 0.5, centred
+//   Box       1 x 1 x 1, centred
+//   Pyramid   1 x 1 square base at y = -0.5, apex at y = +0.5
+//   RingTile  annular sector around +Y: radii [innerRadius, outerRadius], arc
+//             `arcDegrees` centred on +Z, top face at y = 0, bottom at -thickness
+//   Cylinder  radius 0.5, y in [-0.5, 0.5], capped
+//   Tube      open pipe: outer radius 0.5, inner radius 0.4, y in [-0.5, 0.5]
+//   Coin      disc facing -Z (towards a camera looking along +Z): radius 0.5,
+//             thickness 0.12, with a raised rim on both faces
+//   Spike     cone: base radius 0.5 at y = 0, tip at y = 1
+//   Quad      1 x 1 in the XY plane facing -Z
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/reflect.h"
+
+namespace platform {
+
+enum class MeshKind { Sphere, Box, Pyramid, RingTile, Cylinder, Tube, Coin, Spike, Quad };
+GLOOPA_ENUM(MeshKind, "Sphere", "Box", "Pyramid", "RingTile", "Cylinder", "Tube", "Coin", "Spike", "Quad")
+
+struct MeshParams {
+    MeshKind kind = MeshKind::Box;
+    // Ring tiles only.
+    float innerRadius = 2.f;
+    float outerRadius = 4.f;
+    float arcDegrees = 30.f;
+    float thickness = 0.5f;
+
+    bool operator==(const MeshParams& o) const;
+    /// Identity for mesh caches: parameters that do not shape this kind are ignored.
+    uint64_t Key() const;
+};
+
+struct MeshVertex {
+    Vec3 position{0};
+    Vec3 normal{0, 1, 0};
+    Vec2 uv{0};
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;  // triangles, clockwise seen from outside (left-handed front faces)
+    Vec3 boundsMin{0}, boundsMax{0};
+};
+
+/// Builds the mesh for the given parameters. Nonsensical ring values (inner >=
+/// outer, arc <= 0) are clamped into a thin valid tile rather than failing.
+MeshData BuildMesh(const MeshParams& params);
+
+}  // namespace platform
