@@ -29,8 +29,11 @@ struct Builder {
     void Tri(uint32_t a, uint32_t b, uint32_t c) { m.indices.insert(m.indices.end(), {a, b, c}); }
     /// Quad a-b-c-d going round the face; flips it if needed so it faces `outward`.
     void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, Vec3 outward) {
-        const Vec3 pa = m.vertices[a].position, pb = m.vertices[b].position, pc = m.vertices[c].position;
-        if (glm::dot(glm::cross(pb - pa, pc - pa), outward) < 0) std::swap(b, d);
+        // The diagonals' cross product has the quad's winding even when one edge
+        // has collapsed (the centre of a disc).
+        const auto& v = m.vertices;
+        if (glm::dot(glm::cross(v[c].position - v[a].position, v[d].position - v[b].position), outward) < 0)
+            std::swap(b, d);
         Tri(a, b, c);
         Tri(a, c, d);
     }

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/gfx/mesh.h"
+
+using namespace platform;
+
+namespace {
+
+MeshParams Kind(MeshKind k) {
+    MeshParams p;
+    p.kind = k;
+    return p;
+}
+
+// Every triangle must face the way its vertex normals say (outward, with the
+// left-handed clockwise front faces the GL renderer culls against).
+void ExpectWellFormed(const MeshData& m, const char* what) {
+    ASSERT_FALSE(m.vertices.empty()) << what;
+    ASSERT_EQ(m.indices.size() % 3, 0u) << what;
+    for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << what;
+    for (const auto& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.f, 1e-4f) << what;
+    int facingWrong = 0, real = 0;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const auto& a = m.vertices[m.indices[i]];
+        const auto& b = m.vertices[m.indices[i + 1]];
+        const auto& c = m.vertices[m.indices[i + 2]];
+        const Vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(n) < 1e-7f) continue;  // a sliver at a cone tip
+        ++real;
+        if (glm::dot(n, a.normal + b.normal + c.normal) <= 0) ++facingWrong;
+    }
+    EXPECT_GT(real, 0) << what;
+    EXPECT_EQ(facingWrong, 0) << what << ": triangles wound against their normals";
+}
+
+}  // namespace
+
+TEST(Mesh, EveryKindIsWellFormedWithDocumentedBounds) {
+    struct Case {
+        MeshKind kind;
+        Vec3 lo, hi;
+    };
+    const Case cases[] = {
+        {MeshKind::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {MeshKind::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {MeshKind::Pyramid, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {MeshKind::Cylinder, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {MeshKind::Tube, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {MeshKind::Coin, {-0.5f, -0.5f, -0.06f}, {0.5f, 0.5f, 0.06f}},
+        {MeshKind::Spike, {-0.5f, 0.f, -0.5f}, {0.5f, 1.f, 0.5f}},
+        {MeshKind::Quad, {-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}},
+    };
+    for (const auto& c : cases) {
+        const MeshData m = BuildMesh(Kind(c.kind));
+        const char* name = TraceName(c.kind);
+        ExpectWellFormed(m, name);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(m.boundsMin[k], c.lo[k], 2e-3f) << name << " axis " << k;
+            EXPECT_NEAR(m.boundsMax[k], c.hi[k], 2e-3f) << name << " axis " << k;
+        }
+    }
+}
+
+TEST(Mesh, ClosedShapesEncloseTheirCentre) {
+    // A closed surface seen from its centre covers the full sphere of directions:
+    // the signed solid angles of its outward triangles sum to 4*pi.
+    for (MeshKind k : {MeshKind::Sphere, MeshKind::Box, MeshKind::Pyramid, MeshKind::Cylinder, MeshKind::Coin}) {
+        const MeshData m = BuildMesh(Kind(k));
+        double total = 0;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const glm::dvec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                             c = m.vertices[m.indices[i + 2]].position;
+            const double la = glm::length(a), lb = glm::length(b), lc = glm::length(c);
+            const double num = glm::dot(a, glm::cross(b, c));
+            const double den = la * lb * lc + glm::dot(a, b) * lc + glm::dot(a, c) * lb + glm::dot(b, c) * la;
+            total += 2 * std::atan2(num, den);
+        }
+        // Outward triangles wind clockwise seen from outside, so the sum is -4*pi.
+        EXPECT_NEAR(std::fabs(total), 4 * 3.14159265358979, 1e-3) << TraceName(k) << " has holes or flipped faces";
+    }
+}
+
+TEST(Mesh, RingTileStaysInsideItsSector) {
+    struct Case {
+        float inner, outer, arc, thickness;
+    };
+    const Case cases[] = {{2, 4, 30, 0.5f}, {0, 3, 90, 0.2f}, {3.5f, 6, 45, 1}, {2, 4, 360, 0.5f}};
+    for (const auto& c : cases) {
+        MeshParams p;
+        p.kind = MeshKind::RingTile;
+        p.innerRadius = c.inner;
+        p.outerRadius = c.outer;
+        p.arcDegrees = c.arc;
+        p.thickness = c.thickness;
+        const MeshData m = BuildMesh(p);
+        ExpectWellFormed(m, "RingTile");
+        float rMin = 1e9f, rMax = 0, aMax = 0;
+        for (const auto& v : m.vertices) {
+            const float r = std::hypot(v.position.x, v.position.z);
+            rMin = std::min(rMin, r);
+            rMax = std::max(rMax, r);
+            EXPECT_GE(v.position.y, -c.thickness - 1e-4f);
+            EXPECT_LE(v.position.y, 1e-4f);
+            if (r > 1e-4f)
+                aMax = std::max(aMax, std::fabs(std::atan2(v.position.x, v.position.z)) * math::kRad2Deg);
+        }
+        EXPECT_NEAR(rMin, c.inner, 1e-3f);
+        EXPECT_NEAR(rMax, c.outer, 1e-3f);
+        EXPECT_NEAR(aMax, std::min(c.arc * 0.5f, 180.f), 0.01f) << "arc " << c.arc << " is centred on +Z";
+        EXPECT_NEAR(m.boundsMax.y, 0, 1e-4f) << "top face at y = 0";
+        EXPECT_NEAR(m.boundsMin.y, -c.thickness, 1e-4f);
+    }
+}
+
+TEST(Mesh, RingTileWithNonsenseValuesStillBuilds) {
+    MeshParams p;
+    p.kind = MeshKind::RingTile;
+    p.innerRadius = 5;
+    p.outerRadius = 3;
+    p.arcDegrees = -10;
+    p.thickness = 0;
+    ExpectWellFormed(BuildMesh(p), "clamped RingTile");
+}
+
+TEST(Mesh, CacheKeySeparatesRingShapesOnly) {
+    MeshParams a, b;
+    a.kind = b.kind = MeshKind::Box;
+    b.innerRadius = 9;  // ignored by boxes
+    EXPECT_EQ(a.Key(), b.Key());
+    a.kind = b.kind = MeshKind::RingTile;
+    EXPECT_NE(a.Key(), b.Key());
+    b.innerRadius = a.innerRadius;
+    b.arcDegrees = 31;
+    EXPECT_NE(a.Key(), b.Key());
+    EXPECT_NE(Kind(MeshKind::Sphere).Key(), Kind(MeshKind::Box).Key());
+}
