@@ -5,6 +5,7 @@
 // while the shown level number goes on counting. One manager lives for the
 // whole run (it survives scene loads); everything else reaches it through its
 // static members.
+#include <functional>
 #include <string>
 
 #include "game/progress/chapter.h"
@@ -59,6 +60,12 @@ public:
     static int GetLevelIndexInChapter();
     static int GetCurrentChapterLevelCount();
 
+    /// Clones a level template by name into the active scene (at the template's
+    /// own pose, no parent); set by the app from the asset loader. Returns null
+    /// when the template cannot be built.
+    using TemplateSpawner = std::function<platform::SceneObject*(const std::string& templateName)>;
+    static inline TemplateSpawner SpawnLevelTemplate;
+
     /// Puts every static back to its program-start value (tests only).
     static void ResetStaticsForTests();
 
@@ -69,6 +76,8 @@ private:
     static int GetRandomRealLevel();
     void OnSceneLoaded(platform::Scene* scene, platform::LoadSceneMode mode);
     bool subscribed_ = false;
+    bool skipCreationScene_ = false;
+    platform::Scene* creationScene_ = nullptr;
 };
 
 }  // namespace Gloopa

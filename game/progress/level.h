@@ -7,17 +7,18 @@
 #include "game/progress/level_data.h"
 #include "platform/core/component.h"
 
+namespace platform {
+class SkySettings;
+}
+
 namespace Gloopa {
 
 class Stage;
 
 class Level : public platform::Component {
 public:
-    /// Sky applied when the level is created (top and bottom of the gradient);
-    /// skyboxMaterial empty means the scene's sky is left alone.
-    std::string skyboxMaterial;
-    platform::Color skyTop{0.45f, 0.75f, 1.f, 1};
-    platform::Color skyBottom{1.f, 0.85f, 0.95f, 1};
+    /// Sky made the scene's sky when the level is created (may be empty).
+    platform::Ref<platform::SkySettings> skyboxMaterial;
     LevelMaterialsPreset levelMaterials;
     std::vector<platform::Ref<Stage>> stages;
 

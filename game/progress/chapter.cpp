@@ -1,0 +1,14 @@
+#include "game/progress/chapter.h"
+
+namespace Gloopa {
+
+int AllChapters::GetLevelCount() const {
+    int n = 0;
+    for (const Chapter& c : chapters) n += c.LevelCount();
+    return n;
+}
+
+}  // namespace Gloopa
+
+GLOOPA_RECORD_DEF(Gloopa::Chapter) { r.Field("levels", &Gloopa::Chapter::levels); }
+GLOOPA_RECORD_DEF(Gloopa::AllChapters) { r.Field("chapters", &Gloopa::AllChapters::chapters); }

@@ -1,0 +1,13 @@
+#include "game/progress/level_data.h"
+
+GLOOPA_RECORD_DEF(Gloopa::MaterialPreset) {
+    r.Field("material", &Gloopa::MaterialPreset::material);
+    r.Field("color", &Gloopa::MaterialPreset::color);
+}
+GLOOPA_RECORD_DEF(Gloopa::LevelMaterialsPreset) {
+    r.Field("materialReplacements", &Gloopa::LevelMaterialsPreset::materialReplacements);
+}
+GLOOPA_RECORD_DEF(Gloopa::LevelDesign) {
+    r.Field("EnemyQuantity", &Gloopa::LevelDesign::EnemyQuantity);
+    r.Field("LevelDuration", &Gloopa::LevelDesign::LevelDuration);
+}
