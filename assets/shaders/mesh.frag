@@ -1,0 +1,59 @@
+// Soft toon shading: a wrapped diffuse band, a sky-coloured hemisphere
+// ambient, a rim light, and fog towards the horizon colour.
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;   // direction the light travels
+uniform vec3 uLightColor;
+uniform float uLightIntensity;
+uniform float uAmbient;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+uniform vec2 uFog;              // start, end (end <= start: none)
+uniform vec4 uColor;            // main colour
+uniform vec4 uShadowColor;      // jelly: colour of the side away from the light
+uniform vec4 uRimColor;         // jelly: rim light colour
+
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+
+layout(location = 0) out vec4 fragColor;
+
+vec3 Hemisphere(vec3 n) {
+    return n.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, n.y) : mix(uSkyHorizon, uSkyBottom, -n.y);
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPosition - vWorldPosition);
+    vec3 l = -normalize(uLightDirection);
+    float ndl = dot(n, l);
+    float ndv = max(dot(n, v), 0.0);
+    vec3 color;
+#if defined(UNLIT)
+    color = uColor.rgb;
+#elif defined(JELLY)
+    float band = smoothstep(-0.25, 0.55, ndl);
+    vec3 base = mix(uShadowColor.rgb, uColor.rgb, band);
+    color = base * mix(vec3(1.0), uLightColor, 0.3) * (0.9 + 0.15 * uLightIntensity);
+    color += Hemisphere(n) * (0.08 * uAmbient);
+    float rim = pow(1.0 - ndv, 2.2);
+    color = mix(color, uRimColor.rgb, clamp(rim * 0.85, 0.0, 1.0));
+    vec3 h = normalize(l + v);
+    float spec = pow(max(dot(n, h), 0.0), 48.0);
+    color += vec3(1.0) * smoothstep(0.35, 0.6, spec) * 0.55;
+#else
+    float diffuse = smoothstep(-0.3, 0.7, ndl);
+    vec3 ambient = Hemisphere(n) * uAmbient;
+    vec3 direct = uLightColor * (uLightIntensity * diffuse * 0.72);
+    color = uColor.rgb * (ambient + direct + vec3(0.12));
+    float rim = pow(1.0 - ndv, 3.0);
+    color += uSkyHorizon * rim * 0.25;
+#endif
+    if (uFog.y > uFog.x) {
+        float d = length(uCameraPosition - vWorldPosition);
+        color = mix(color, uSkyHorizon, clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) * 0.85);
+    }
+    fragColor = vec4(color, uColor.a);
+}

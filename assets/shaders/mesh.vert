@@ -1,0 +1,30 @@
+// Meshes. JELLY adds a wobble along the normal whose strength the renderer
+// raises while the jelly is squashed or has just changed shape.
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform float uTime;
+uniform float uWobble;
+uniform float uWobbleSpeed;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+
+void main() {
+    vec3 p = aPosition;
+#ifdef JELLY
+    float t = uTime * uWobbleSpeed;
+    float w = sin(p.y * 11.0 + t) * 0.6 + sin(p.x * 9.0 - t * 0.83 + 1.3) * 0.25 + sin(p.z * 8.0 + t * 1.21 + 2.1) * 0.15;
+    p += aNormal * (w * uWobble);
+#endif
+    vec4 world = uModel * vec4(p, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
