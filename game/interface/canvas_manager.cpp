@@ -1,0 +1,166 @@
+#include "game/interface/canvas_manager.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/ball/ball_movement.h"
+#include "game/coin_ui/coin_collected_on_ui.h"
+#include "game/coin_ui/currency_hud.h"
+#include "game/progress/currency_manager.h"
+#include "game/progress/game_manager.h"
+#include "game/stage/gameplay_manager.h"
+#include "maker/generic_routines.h"
+#include "platform/anim/particle_system.h"
+#include "platform/core/prefs.h"
+#include "platform/core/reflect.h"
+#include "platform/core/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text_label.h"
+
+namespace Gloopa {
+
+using MorvoResources::MorvoUtils::GenericRoutines;
+using platform::PlayerPrefs;
+
+GLOOPA_COMPONENT(CanvasManager, "CanvasManager") {
+    t.Field("startScreen", &CanvasManager::startScreen);
+    t.Field("retryScreen", &CanvasManager::retryScreen);
+    t.Field("nextLevelScreen", &CanvasManager::nextLevelScreen);
+    t.Field("victoryBanner", &CanvasManager::victoryBanner);
+    t.Field("levelLabelObj", &CanvasManager::levelLabelObj);
+    t.Field("levelLabel1", &CanvasManager::levelLabel1);
+    t.Field("levelLabel2", &CanvasManager::levelLabel2);
+    t.Field("tutorialObj", &CanvasManager::tutorialObj);
+    t.Field("currencyHud", &CanvasManager::currencyHud);
+    t.Field("collectedOnUI", &CanvasManager::collectedOnUI);
+    t.Field("flyingCoins", &CanvasManager::flyingCoins);
+    t.Field("startScreenButton", &CanvasManager::startScreenButton);
+    t.Field("retryButton", &CanvasManager::retryButton);
+    t.Field("nextLevelButton", &CanvasManager::nextLevelButton);
+    t.Field("victoryBannerTime", &CanvasManager::victoryBannerTime);
+    t.Field("coinFlyTime", &CanvasManager::coinFlyTime);
+    t.Field("moveAmountForTutorial", &CanvasManager::moveAmountForTutorial);
+}
+
+namespace {
+
+void SetActive(const platform::Ref<platform::SceneObject>& o, bool on) {
+    if (auto* obj = o.Get()) obj->SetActive(on);
+}
+template <class C>
+void SetObjectActive(const platform::Ref<C>& c, bool on) {
+    if (auto* comp = c.Get()) comp->gameObject()->SetActive(on);
+}
+bool TutorialPending() { return PlayerPrefs::GetInt(CanvasManager::kTutorialKey, 0) == 0; }
+
+}  // namespace
+
+CanvasManager::CanvasManager() = default;
+
+void CanvasManager::Awake() {
+    if (coinFlyTime < 0.5f) coinFlyTime = 0.5f;
+
+    if (auto* canvas = GetComponent<platform::Canvas>(); canvas && !canvas->worldCamera)
+        if (platform::SceneObject* cam = world()->FindWithTag("CanvasCamera")) canvas->worldCamera.Reset(cam);
+
+    SetActive(startScreen, true);
+    SetActive(retryScreen, false);
+    SetActive(nextLevelScreen, false);
+    SetActive(victoryBanner, true);
+    SetObjectActive(nextLevelButton, false);
+    SetActive(levelLabelObj, false);
+    SetActive(tutorialObj, false);
+    SetObjectActive(currencyHud, true);
+
+    GameplayManager::OnBallHitSpike.Add(this, &CanvasManager::ActivateRetryScreen);
+    GameplayManager::OnLevelEndedCurrency.Add(this, &CanvasManager::ActivateNextLevelScreen);
+    if (TutorialPending()) {
+        BallMovement::OnBallMove.Add(this, &CanvasManager::CheckForTutorial);
+        tutorialSubscribed_ = true;
+    }
+
+    if (auto* b = startScreenButton.Get()) b->onClick.AddListener(&startScreenButton, [this] { DeactivateStartScreen(); });
+    if (auto* b = retryButton.Get()) b->onClick.AddListener(&retryButton, [this] { RetryButtonPress(); });
+    if (auto* b = nextLevelButton.Get()) b->onClick.AddListener(&nextLevelButton, [this] { NextLevelButtonPress(); });
+}
+
+void CanvasManager::Start() {
+    // After a restart or an advance the start screen is never seen.
+    if (!GameManager::FirstLevelInSession) DeactivateStartScreen();
+    const std::string text = "Level " + std::to_string(GameManager::CurrentLevel + 1);
+    if (auto* l = levelLabel1.Get()) l->SetText(text);
+    if (auto* l = levelLabel2.Get()) l->SetText(text);
+}
+
+void CanvasManager::OnDestroy() {
+    GameplayManager::OnBallHitSpike.Remove(this, &CanvasManager::ActivateRetryScreen);
+    GameplayManager::OnLevelEndedCurrency.Remove(this, &CanvasManager::ActivateNextLevelScreen);
+    if (tutorialSubscribed_) BallMovement::OnBallMove.Remove(this, &CanvasManager::CheckForTutorial);
+    tutorialSubscribed_ = false;
+    // Buttons destroyed before this component are skipped.
+    if (auto* b = startScreenButton.GetEvenIfDying()) b->onClick.RemoveListener(&startScreenButton);
+    if (auto* b = retryButton.GetEvenIfDying()) b->onClick.RemoveListener(&retryButton);
+    if (auto* b = nextLevelButton.GetEvenIfDying()) b->onClick.RemoveListener(&nextLevelButton);
+}
+
+void CanvasManager::DeactivateStartScreen() {
+    SetActive(startScreen, false);
+    SetActive(levelLabelObj, true);
+    SetObjectActive(currencyHud, false);  // the counter is hidden during play
+    OnStartScreenClosed.Raise();
+    if (TutorialPending()) SetActive(tutorialObj, true);
+}
+
+void CanvasManager::ActivateRetryScreen() {
+    SetActive(levelLabelObj, false);
+    SetActive(retryScreen, true);
+}
+
+void CanvasManager::ActivateNextLevelScreen(int currencyCollected) {
+    SetActive(levelLabelObj, false);
+    SetActive(nextLevelScreen, true);
+    GenericRoutines::DoAfterTime(victoryBannerTime, [this, currencyCollected] { VictoryStep1(currencyCollected); }, this);
+}
+
+void CanvasManager::VictoryStep1(int currencyCollected) {
+    SetActive(victoryBanner, false);
+    if (auto* gain = collectedOnUI.Get()) gain->Show(currencyCollected);
+    SetObjectActive(currencyHud, true);
+    if (platform::ParticleSystem* fx = flyingCoins.Get()) {
+        if (auto* hud = currencyHud.Get()) {
+            const platform::Vec3 dir = hud->transform()->localPosition() - fx->transform()->localPosition();
+            if (platform::math::Length(dir) > 1e-5f)
+                fx->transform()->SetRotation(glm::rotation(platform::Vec3(0, 1, 0), platform::math::Normalized(dir)));
+        }
+        fx->Play();
+    }
+    GenericRoutines::DoAfterTime(coinFlyTime - 0.5f, [this] {
+        if (platform::ParticleSystem* fx = flyingCoins.Get()) fx->Stop();
+    }, this);
+    GenericRoutines::DoAfterTime(1.f, [this, currencyCollected] { VictoryStep3(currencyCollected); }, this);
+}
+
+void CanvasManager::VictoryStep3(int currencyCollected) {
+    if (auto* hud = currencyHud.Get()) hud->SetAnimationTime(coinFlyTime - 0.5f);
+    CurrencyManager::SetCurrency(CurrencyManager::Currency() + currencyCollected);
+    GenericRoutines::DoAfterTime(coinFlyTime, [this] {
+        if (auto* gain = collectedOnUI.Get()) gain->Hide();
+        SetObjectActive(nextLevelButton, true);
+    }, this);
+}
+
+void CanvasManager::CheckForTutorial(float strength) {
+    moveAmountForTutorial += std::fabs(strength);
+    if (moveAmountForTutorial < kTutorialMoveAmount) return;
+    SetActive(tutorialObj, false);
+    PlayerPrefs::SetInt(kTutorialKey, 1);
+    BallMovement::OnBallMove.Remove(this, &CanvasManager::CheckForTutorial);
+    tutorialSubscribed_ = false;
+}
+
+void CanvasManager::RetryButtonPress() { GameManager::RestartLevel(); }
+
+void CanvasManager::NextLevelButtonPress() { GameManager::LoadLevel(0, false); }
+
+}  // namespace Gloopa
