@@ -1,3 +1,123 @@
-#include <cstdio>
+// The gloopa executable: the game in a window, or headless (optionally with the
+// autoplay bot). Prints one JSON line with the run's figures when headless.
+#include <signal.h>
+#include <unistd.h>
 
-int main() { std::puts("{}"); return 0; }
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/autoplay_bot.h"
+#include "app/engine_setup.h"
+#include "app/options.h"
+#include "app/run_stats.h"
+#include "platform/core/event_trace.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/core/world.h"
+#ifdef GLOOPA_HAS_WINDOW
+#include "platform/window/window_host.h"
+#endif
+
+using namespace gloopa_app;
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.f / 60.f;
+
+/// True when the run should stop after this frame.
+bool ShouldStop(const Options& o, const platform::World& w, const RunStats& stats) {
+    if (o.levels >= 0 && stats.won() >= o.levels) return true;
+    if (o.maxSeconds >= 0 && w.clock().time >= o.maxSeconds - 1e-6) return true;
+    return false;
+}
+
+void CrashIfDue(const Options& o, const platform::World& w) {
+    if (o.crashAt >= 0 && w.clock().time >= o.crashAt) {
+        std::fflush(stdout);
+        ::kill(::getpid(), SIGKILL);  // no clean-up at all, on purpose
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = ParseOptions(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "gloopa: %s\n%s", error.c_str(), UsageText());
+        return 2;
+    }
+    Options opts = *parsed;
+    if (opts.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+#ifndef GLOOPA_HAS_WINDOW
+    opts.headless = true;
+#endif
+    const auto wallStart = std::chrono::steady_clock::now();
+
+    if (opts.dataDir.empty()) opts.dataDir = DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(opts.dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "gloopa: cannot create data folder '%s': %s\n", opts.dataDir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    platform::Log::OpenFile(opts.dataDir + "/gloopa.log");
+    if (!opts.tracePath.empty() && !platform::EventTrace::Open(opts.tracePath)) {
+        std::fprintf(stderr, "gloopa: cannot write trace file '%s'\n", opts.tracePath.c_str());
+        return 1;
+    }
+
+    int exitCode = 0;
+    std::string summary;
+    {
+        platform::World world;
+        world.random().Seed(static_cast<uint64_t>(opts.seed));
+        world.SetPrefs(platform::Prefs::Open(opts.dataDir + "/prefs.db"));
+        EngineSetup setup;
+        if (std::string err = setup.Init(world, opts); !err.empty()) {
+            platform::Log::Error(err);
+            std::fprintf(stderr, "gloopa: %s\n", err.c_str());
+            return 1;
+        }
+        RunStats stats;
+        std::unique_ptr<AutoplayBot> bot;
+        if (opts.autoplay) bot = std::make_unique<AutoplayBot>(world);
+
+        setup.StartFirstScene(world, opts);
+
+        if (opts.headless) {
+            for (;;) {
+                if (bot) bot->BeforeFrame();
+                world.Step(kHeadlessFrame);
+                CrashIfDue(opts, world);
+                if (ShouldStop(opts, world, stats)) break;
+            }
+        } else {
+#ifdef GLOOPA_HAS_WINDOW
+            platform::WindowOptions wo;
+            wo.screenshotPath = opts.screenshotPath;
+            wo.screenshotAt = opts.screenshotPath.empty() ? -1.f : opts.screenshotAt;
+            exitCode = platform::RunWindow(
+                world, wo, [&](platform::World&) { if (bot) bot->BeforeFrame(); },
+                [&](platform::World& w) {
+                    CrashIfDue(opts, w);
+                    return !ShouldStop(opts, w, stats);
+                });
+#endif
+        }
+        const double wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+        summary = stats.SummaryJson(world, wallMs);
+        // The world is destroyed here: every object gets its destruction hooks.
+    }
+    platform::EventTrace::Close();
+    if (opts.headless) std::printf("%s\n", summary.c_str());
+    std::fflush(stdout);
+    return exitCode;
+}

@@ -1,0 +1,101 @@
+#include "app/options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace gloopa_app {
+
+namespace {
+
+bool ParseFloat(const char* s, float& out) {
+    char* end = nullptr;
+    const float v = std::strtof(s, &end);
+    if (!end || *end != '\0' || end == s) return false;
+    out = v;
+    return true;
+}
+
+bool ParseInt(const char* s, long long& out) {
+    char* end = nullptr;
+    const long long v = std::strtoll(s, &end, 10);
+    if (!end || *end != '\0' || end == s) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: gloopa [options]\n"
+           "  --headless            run without a window (fixed 1/60 s frames)\n"
+           "  --autoplay            the bot plays: start, steer, next on a win, retry on a death\n"
+           "  --levels N            stop in the frame the Nth level win of the run is announced\n"
+           "  --max-seconds S       stop after S seconds of game time\n"
+           "  --scene NAME          begin in scene NAME instead of the first scene of the build list\n"
+           "  --data-dir DIR        where prefs, analytics and logs live (default: ~/.local/share/gloopa)\n"
+           "  --assets DIR          read settings, scenes and templates from DIR\n"
+           "  --seed N              random seed\n"
+           "  --screenshot FILE     (window) save a PNG of the frame at --at seconds, then exit\n"
+           "  --at SECONDS          game time of the screenshot (default 2)\n"
+           "  --crash-at SECONDS    kill the process with SIGKILL at that game time (save tests)\n"
+           "  --trace FILE          write every event raised as a JSON line\n"
+           "  --help                this text\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char*& out) -> bool {
+            if (i + 1 >= argc) {
+                error = "missing value after " + a;
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--scene" || a == "--data-dir" || a == "--assets" || a == "--trace" || a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            if (a == "--scene") o.scene = v;
+            else if (a == "--data-dir") o.dataDir = v;
+            else if (a == "--assets") o.assetsDir = v;
+            else if (a == "--trace") o.tracePath = v;
+            else o.screenshotPath = v;
+        } else if (a == "--at" || a == "--max-seconds" || a == "--crash-at") {
+            if (!value(v)) return std::nullopt;
+            float f;
+            if (!ParseFloat(v, f) || f < 0) {
+                error = "expected a number of seconds after " + a + ", got '" + v + "'";
+                return std::nullopt;
+            }
+            if (a == "--at") o.screenshotAt = f;
+            else if (a == "--max-seconds") o.maxSeconds = f;
+            else o.crashAt = f;
+        } else if (a == "--levels" || a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            long long n;
+            if (!ParseInt(v, n) || n < 0) {
+                error = "expected a whole number after " + a + ", got '" + v + "'";
+                return std::nullopt;
+            }
+            if (a == "--levels") o.levels = static_cast<int>(n);
+            else o.seed = n;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/gloopa";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/gloopa";
+    return "gloopa-data";
+}
+
+}  // namespace gloopa_app

@@ -1,0 +1,30 @@
+#pragma once
+// Command-line options of the gloopa executable.
+#include <optional>
+#include <string>
+
+namespace gloopa_app {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    std::string scene;        // begin in this scene instead of build-list scene 0
+    std::string dataDir;      // prefs, analytics and logs
+    std::string assetsDir;    // settings, scenes, templates
+    std::string tracePath;
+    std::string screenshotPath;
+    float screenshotAt = 2.f;
+    float maxSeconds = -1;    // game seconds; < 0: no limit
+    float crashAt = -1;       // game seconds; < 0: never
+    int levels = -1;          // stop at the Nth win; < 0: no limit
+    long long seed = 12345;
+    bool help = false;
+};
+
+/// Parses argv; on a bad flag returns nullopt and sets `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* UsageText();
+/// The user's data folder for the game ($XDG_DATA_HOME/gloopa or ~/.local/share/gloopa).
+std::string DefaultDataDir();
+
+}  // namespace gloopa_app

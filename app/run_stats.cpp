@@ -1,0 +1,44 @@
+#include "app/run_stats.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+#include "game/progress/currency_manager.h"
+#include "game/progress/game_manager.h"
+#include "game/stage/gameplay_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/core/world.h"
+
+namespace gloopa_app {
+
+RunStats::RunStats() {
+    Gloopa::GameplayManager::OnLevelEnded.Add(this, [this] { OnWin(); });
+    Gloopa::GameplayManager::OnBallHitSpike.Add(this, [this] { OnDeath(); });
+}
+
+RunStats::~RunStats() {
+    Gloopa::GameplayManager::OnLevelEnded.Remove(this);
+    Gloopa::GameplayManager::OnBallHitSpike.Remove(this);
+}
+
+std::string RunStats::SummaryJson(platform::World& world, double wallMs) const {
+    // The balance lives in the level's manager while a level is loaded, and in
+    // the store otherwise.
+    const bool hasManager = world.FindObjectOfType<Gloopa::CurrencyManager>(true) != nullptr;
+    const int coins = hasManager ? Gloopa::CurrencyManager::Currency()
+                                 : world.prefs().GetInt(Gloopa::CurrencyManager::kKey, 0);
+    nlohmann::ordered_json j;
+    j["won"] = won_;
+    j["lost"] = lost_;
+    j["coins"] = coins;
+    j["level"] = Gloopa::GameManager::CurrentLevel;
+    j["frames"] = world.clock().frameCount;
+    j["game_seconds"] = std::round(world.clock().time * 1000.0) / 1000.0;
+    j["wall_ms"] = std::round(wallMs * 10.0) / 10.0;
+    j["errors"] = platform::Log::ErrorCount();
+    return j.dump();
+}
+
+}  // namespace gloopa_app

@@ -1,0 +1,102 @@
+// Runs the built gloopa executable headless and checks what a user sees of it:
+// the closing JSON line, the prefs file, the trace.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+RunResult RunGloopa(const std::string& args) {
+    const std::string cmd = std::string(GLOOPA_BINARY_DIR) + "/app/gloopa " + args + " 2>/dev/null";
+    RunResult r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string LastLine(const std::string& s) {
+    std::string t = s;
+    while (!t.empty() && t.back() == '\n') t.pop_back();
+    const size_t nl = t.rfind('\n');
+    return nl == std::string::npos ? t : t.substr(nl + 1);
+}
+
+struct AppRun : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("gloopa_app_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+}  // namespace
+
+TEST_F(AppRun, HeadlessRunPrintsItsFiguresAndKeepsAPrefsFile) {
+    const RunResult r = RunGloopa("--headless --max-seconds 2 --data-dir " + dir.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto j = nlohmann::json::parse(LastLine(r.out), nullptr, false);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    for (const char* key : {"won", "lost", "coins", "level", "frames", "game_seconds", "wall_ms", "errors"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_EQ(j["frames"], 120);
+    EXPECT_NEAR(j["game_seconds"].get<double>(), 2.0, 1e-3);
+    EXPECT_EQ(j["errors"], 0);
+    ASSERT_TRUE(fs::exists(dir / "prefs.db"));
+    // The store is a plain SQLite file.
+    const RunResult q = [&] {
+        RunResult rr;
+        const std::string cmd = "sqlite3 " + (dir / "prefs.db").string() + " 'SELECT count(*) FROM prefs' 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        char line[256] = {0};
+        if (p && std::fgets(line, sizeof line, p)) rr.out = line;
+        rr.exitCode = p ? WEXITSTATUS(::pclose(p)) : -1;
+        return rr;
+    }();
+    EXPECT_EQ(q.exitCode, 0) << q.out;
+}
+
+TEST_F(AppRun, TraceHasOneJsonLinePerEvent) {
+    const fs::path trace = dir / "trace.jsonl";
+    const RunResult r = RunGloopa("--headless --max-seconds 3 --data-dir " + dir.string() + " --trace " + trace.string());
+    ASSERT_EQ(r.exitCode, 0);
+    std::ifstream in(trace);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << line;
+        EXPECT_TRUE(j["event"].is_string());
+        EXPECT_NE(j["event"].get<std::string>().find('.'), std::string::npos) << "owner-qualified name";
+        EXPECT_TRUE(j["args"].is_array());
+        EXPECT_TRUE(j["frame"].is_number_integer());
+        ++lines;
+    }
+    EXPECT_GT(lines, 0) << "a run of the first scenes raises events";
+}
+
+TEST_F(AppRun, BadFlagIsRefusedWithUsage) {
+    const RunResult r = RunGloopa("--headless --levels many");
+    EXPECT_EQ(r.exitCode, 2);
+}
