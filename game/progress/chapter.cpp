@@ -1,5 +1,7 @@
 #include "game/progress/chapter.h"
 
+#include "platform/assets/asset_database.h"
+
 namespace Gloopa {
 
 int AllChapters::GetLevelCount() const {
@@ -12,3 +14,32 @@ int AllChapters::GetLevelCount() const {
 
 GLOOPA_RECORD_DEF(Gloopa::Chapter) { r.Field("levels", &Gloopa::Chapter::levels); }
 GLOOPA_RECORD_DEF(Gloopa::AllChapters) { r.Field("chapters", &Gloopa::AllChapters::chapters); }
+
+namespace {
+
+struct AllChaptersCodec final : platform::FieldCodec {
+    const platform::FieldCodec& Inline() const {
+        static platform::RecordCodec<Gloopa::AllChapters> c;
+        return c;
+    }
+    std::string Read(const platform::Json& j, void* f, platform::LoadContext& ctx,
+                     const std::string& where) const override {
+        if (!j.is_string()) return Inline().Read(j, f, ctx, where);
+        const std::string path = j.get<std::string>();
+        platform::Json doc;
+        if (auto e = platform::Assets().LoadJson(path, doc); !e.empty()) return e;
+        if (auto e = Inline().Read(doc, f, ctx, platform::AssetDisplayName(path) + "#"); !e.empty())
+            return platform::AssetDisplayName(path) + ": " + e;
+        return "";
+    }
+    void Copy(void* d, const void* s, const platform::CloneContext& ctx) const override { Inline().Copy(d, s, ctx); }
+    platform::Json Write(const void* f) const override { return Inline().Write(f); }
+    const char* Kind() const override { return "record"; }
+};
+
+}  // namespace
+
+const platform::FieldCodec* platform::CustomCodec<Gloopa::AllChapters>::Get() {
+    static AllChaptersCodec c;
+    return &c;
+}

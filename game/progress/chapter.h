@@ -28,3 +28,11 @@ struct AllChapters {
 
 GLOOPA_RECORD_DECL(Gloopa::Chapter)
 GLOOPA_RECORD_DECL(Gloopa::AllChapters)
+
+/// Scene files write the chapter tables inline as an object, or as the path of
+/// a data asset under assets/ ("data/chapters.json").
+template <>
+struct platform::CustomCodec<Gloopa::AllChapters> {
+    static constexpr bool value = true;
+    static const platform::FieldCodec* Get();
+};

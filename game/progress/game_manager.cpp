@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "game/progress/level.h"
+#include "platform/assets/asset_database.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/reflect.h"
@@ -170,9 +171,14 @@ void GameManager::OnSceneLoaded(platform::Scene* scene, platform::LoadSceneMode)
     const ChapterPosition p = Walk(ActualCurrentLevel);
     if (p.chapter < 0 || p.chapter >= allChapters.ChapterCount()) return;
     const Chapter& c = allChapters.chapters[static_cast<size_t>(p.chapter)];
-    if (p.index >= c.LevelCount() || !SpawnLevelTemplate) return;
-    if (!SpawnLevelTemplate(c.levels[static_cast<size_t>(p.index)]))
-        platform::Log::Error("Level template '" + c.levels[static_cast<size_t>(p.index)] + "' could not be built");
+    if (p.index >= c.LevelCount()) return;
+    const std::string& name = c.levels[static_cast<size_t>(p.index)];
+    if (SpawnLevelTemplate) {
+        SpawnLevelTemplate(name);
+        return;
+    }
+    // The loader logs what went wrong with the file.
+    platform::Assets().InstantiateTemplate(*world(), name);
 }
 
 void GameManager::ResetStaticsForTests() {

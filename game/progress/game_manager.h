@@ -60,9 +60,8 @@ public:
     static int GetLevelIndexInChapter();
     static int GetCurrentChapterLevelCount();
 
-    /// Clones a level template by name into the active scene (at the template's
-    /// own pose, no parent); set by the app from the asset loader. Returns null
-    /// when the template cannot be built.
+    /// Builds a level template by name into the active scene (at the template's
+    /// own pose, no parent). Unset: the project's asset database builds it.
     using TemplateSpawner = std::function<platform::SceneObject*(const std::string& templateName)>;
     static inline TemplateSpawner SpawnLevelTemplate;
 
