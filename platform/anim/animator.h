@@ -3,6 +3,12 @@
 // keyframed local scale/position/rotation of the animated object, parameters
 // (float, bool, trigger) set by name or hashed id, transitions, layer weights
 // and animation events that call registered methods on the object's components.
+// The controller format is described in docs/animator_format.md.
+//
+// The controller is loaded on first use (Awake, or the first parameter call),
+// so parameters set on an animator whose object is still inactive are kept.
+// Names the controller lacks give one warning per name; a controller that
+// failed to load (already reported as an error) makes every call a quiet no-op.
 #include <memory>
 #include <string>
 
@@ -44,9 +50,19 @@ public:
     std::string CurrentStateName(int layer = 0) const;
     float CurrentStateNormalizedTime(int layer = 0) const;
     bool HasParameter(const std::string& name) const;
+    /// True while a layer blends from its previous pose into a new state.
+    bool IsInTransition(int layer = 0) const;
+    /// Number of layers of the controller (0 when it did not load).
+    int layerCount() const;
+    /// Whether the controller loaded.
+    bool isReady() const;
 
     void Awake() override;
     void Update() override;
+
+    /// Advances playback by `dt` seconds (before `speed`) and writes the pose;
+    /// Update calls it with the frame's scaled delta time.
+    void Advance(float dt);
 
     AnimatorRuntime* runtime() const { return rt_.get(); }
 

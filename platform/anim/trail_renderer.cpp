@@ -55,11 +55,6 @@ void TrailRenderer::LateUpdate() {
     if (points_.empty() || glm::length(p - points_.back()) >= minVertexDistance) {
         points_.push_back(p);
         ages_.push_back(0.f);
-    } else {
-        // Standing still: keep the head glued to the object so the trail
-        // shrinks towards it instead of leaving a gap.
-        points_.back() = p;
-        ages_.back() = 0.f;
     }
 }
 
