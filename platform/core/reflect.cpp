@@ -1,5 +1,11 @@
 #include "platform/core/reflect.h"
 
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
 #include "platform/core/world.h"
 
 namespace platform {
@@ -74,13 +80,21 @@ std::string ReadFloats(const Json& j, float* out, size_t n, const char* what) {
 }  // namespace
 
 std::string ReadScalar(const Json& j, int& v) {
+    // Range first: converting an out-of-range number to int would wrap (or be undefined).
+    constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
     if (j.is_number_integer()) {
+        if (j.is_number_unsigned() ? j.get<unsigned long long>() > static_cast<unsigned long long>(kMax)
+                                   : (j.get<long long>() < kMin || j.get<long long>() > kMax))
+            return "integer out of range";
         v = j.get<int>();
         return "";
     }
-    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int>(j.get<double>()))) {
-        v = static_cast<int>(j.get<double>());
-        return "";
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (d >= kMin && d <= kMax && d == std::floor(d)) {
+            v = static_cast<int>(d);
+            return "";
+        }
     }
     return "expected an integer";
 }
@@ -145,6 +159,15 @@ Json WriteScalar(const Quat& v) {
 Json WriteScalar(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
 
 // --- References -------------------------------------------------------------------
+
+std::string ReadableTypeName(const std::type_info& t) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && d ? d : t.name();
+    std::free(d);
+    if (out.rfind("platform::", 0) == 0) out = out.substr(10);
+    return out;
+}
 
 std::string ReadRefPath(const Json& j, std::string& path, bool& isNull) {
     isNull = false;

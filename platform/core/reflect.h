@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/scene_graph.h"
@@ -167,6 +168,9 @@ Json WriteScalar(const Vec4& v);
 Json WriteScalar(const Quat& v);
 Json WriteScalar(const Color& v);
 
+/// The C++ name of a type as people write it ("Gloopa::Stage"), for messages.
+std::string ReadableTypeName(const std::type_info& t);
+
 /// Reads a reference description: "Path/To/Object" (or {"path": ...}); null or
 /// "" means no reference.
 std::string ReadRefPath(const Json& j, std::string& path, bool& isNull);
@@ -189,6 +193,11 @@ struct EnumCodec final : FieldCodec {
     std::string Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
         E& e = *static_cast<E*>(f);
         if (j.is_number_integer()) {
+            if constexpr (HasEnumNames<E>::value) {
+                const auto n = static_cast<long long>(EnumNames(EnumNamesTag<E>{}).size());
+                if (j.get<long long>() < 0 || j.get<long long>() >= n)
+                    return "enum number " + j.dump() + " is out of range (0 to " + std::to_string(n - 1) + ")";
+            }
             e = static_cast<E>(j.get<int>());
             return "";
         }
@@ -249,7 +258,7 @@ struct RefCodec final : FieldCodec {
                 ref->Reset(c);
                 return c != nullptr;
             };
-            fx.wanted = typeid(T).name();
+            fx.wanted = ReadableTypeName(typeid(T));
         }
         ctx.fixups.push_back(std::move(fx));
         return "";
