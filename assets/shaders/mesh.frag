@@ -34,20 +34,21 @@ void main() {
 #if defined(UNLIT)
     color = uColor.rgb;
 #elif defined(JELLY)
-    float band = smoothstep(-0.25, 0.55, ndl);
+    // The side away from the light and the underside take the shadow colour.
+    float band = smoothstep(-0.1, 0.45, ndl) * (0.45 + 0.55 * smoothstep(-0.7, 0.2, n.y));
     vec3 base = mix(uShadowColor.rgb, uColor.rgb, band);
     color = base * mix(vec3(1.0), uLightColor, 0.3) * (0.9 + 0.15 * uLightIntensity);
     color += Hemisphere(n) * (0.08 * uAmbient);
-    float rim = pow(1.0 - ndv, 2.2);
-    color = mix(color, uRimColor.rgb, clamp(rim * 0.85, 0.0, 1.0));
+    float rim = pow(1.0 - ndv, 3.0);
+    color = mix(color, uRimColor.rgb, clamp(rim * 0.9, 0.0, 1.0));
     vec3 h = normalize(l + v);
     float spec = pow(max(dot(n, h), 0.0), 48.0);
     color += vec3(1.0) * smoothstep(0.35, 0.6, spec) * 0.55;
 #else
     float diffuse = smoothstep(-0.3, 0.7, ndl);
-    vec3 ambient = Hemisphere(n) * uAmbient;
-    vec3 direct = uLightColor * (uLightIntensity * diffuse * 0.72);
-    color = uColor.rgb * (ambient + direct + vec3(0.12));
+    vec3 ambient = Hemisphere(n) * (uAmbient * 0.35);
+    vec3 direct = uLightColor * (uLightIntensity * diffuse * 0.55);
+    color = uColor.rgb * (ambient + direct + vec3(0.36));
     float rim = pow(1.0 - ndv, 3.0);
     color += uSkyHorizon * rim * 0.25;
 #endif

@@ -156,7 +156,7 @@ void BuildDrawList(World& world, Vec2 screenPixels, FrameDrawList& out) {
         out.sky.top = sky->topColor;
         out.sky.horizon = sky->horizonColor;
         out.sky.bottom = sky->bottomColor;
-        out.sky.sharpness = sky->horizonSharpness;
+        out.sky.gradientHeight = sky->gradientHeight;
         out.sky.fogStart = sky->fogStart;
         out.sky.fogEnd = sky->fogEnd;
     } else {

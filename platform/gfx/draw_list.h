@@ -33,7 +33,7 @@ struct DrawLight {
 struct DrawSky {
     bool enabled = false;
     Color top, horizon, bottom;
-    float sharpness = 1.6f;
+    float gradientHeight = 0.4f;
     float fogStart = 30, fogEnd = 140;
 };
 

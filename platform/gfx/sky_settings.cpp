@@ -19,7 +19,7 @@ SkySettings* SkySettings::Current(const World& world) {
 Color SkySettings::Sample(const Vec3& direction) const {
     const Vec3 d = math::Normalized(direction);
     const float y = std::clamp(d.y, -1.f, 1.f);
-    const float k = std::pow(std::fabs(y), 1.f / std::max(horizonSharpness, 0.05f));
+    const float k = std::pow(std::min(std::fabs(y) / std::max(gradientHeight, 1e-3f), 1.f), 0.8f);
     return Color::Lerp(horizonColor, y >= 0 ? topColor : bottomColor, k);
 }
 
@@ -29,7 +29,7 @@ GLOOPA_COMPONENT(SkySettings, "SkySettings") {
     t.Field("topColor", &SkySettings::topColor);
     t.Field("horizonColor", &SkySettings::horizonColor);
     t.Field("bottomColor", &SkySettings::bottomColor);
-    t.Field("horizonSharpness", &SkySettings::horizonSharpness);
+    t.Field("gradientHeight", &SkySettings::gradientHeight);
     t.Field("fogStart", &SkySettings::fogStart);
     t.Field("fogEnd", &SkySettings::fogEnd);
 }

@@ -11,8 +11,9 @@ public:
     Color topColor{0.36f, 0.62f, 0.98f, 1};
     Color horizonColor{0.78f, 0.90f, 1.f, 1};
     Color bottomColor{0.98f, 0.85f, 0.93f, 1};
-    /// How sharply the gradient gathers at the horizon (1 = linear).
-    float horizonSharpness = 1.6f;
+    /// Height of the blend band, as the sine of the elevation angle: looking
+    /// this far above (below) the horizon shows the pure top (bottom) colour.
+    float gradientHeight = 0.4f;
     /// Distant objects fade towards the horizon colour between these distances
     /// from the camera (fogEnd <= fogStart: no fog).
     float fogStart = 30.f;

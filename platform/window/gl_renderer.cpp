@@ -125,7 +125,7 @@ std::string GlRenderer::Init(const std::string& dir) {
     skyTop_ = glGetUniformLocation(skyProgram_, "uSkyTop");
     skyHorizon_ = glGetUniformLocation(skyProgram_, "uSkyHorizon");
     skyBottom_ = glGetUniformLocation(skyProgram_, "uSkyBottom");
-    skySharp_ = glGetUniformLocation(skyProgram_, "uSharpness");
+    skySharp_ = glGetUniformLocation(skyProgram_, "uGradientHeight");
     softVp_ = glGetUniformLocation(softProgram_, "uViewProjection");
 
     // The phone build compiles the same files as GLSL ES 3.0; check that they
@@ -276,7 +276,7 @@ void GlRenderer::Draw(const FrameDrawList& list, int width, int height) {
         SetColor3(skyTop_, list.sky.top);
         SetColor3(skyHorizon_, list.sky.horizon);
         SetColor3(skyBottom_, list.sky.bottom);
-        glUniform1f(skySharp_, list.sky.sharpness);
+        glUniform1f(skySharp_, list.sky.gradientHeight);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
