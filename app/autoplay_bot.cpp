@@ -1,0 +1,131 @@
+#include "app/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/ball/ball_movement.h"
+#include "game/stage/gameplay_manager.h"
+#include "game/stage/stage.h"
+#include "platform/core/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_layout.h"
+
+namespace gloopa_app {
+
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// Frames between two button taps, so a screen that is still fading in is not
+// tapped twice.
+constexpr int kButtonCooldown = 30;
+
+platform::Button* FindPressable(platform::World& w, const char* name) {
+    platform::SceneObject* o = w.Find(name);
+    if (!o || !o->activeInHierarchy()) return nullptr;
+    auto* b = o->GetComponent<platform::Button>();
+    return b && b->IsInteractable() ? b : nullptr;
+}
+
+float WrapDegrees(float d) {
+    d = std::fmod(d + 180.f, 360.f);
+    if (d < 0) d += 360.f;
+    return d - 180.f;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(platform::World& world) : world_(world) {}
+
+void AutoplayBot::PressAt(Vec2 p) {
+    world_.input().Press(p);
+    finger_ = p;
+    fingerDown_ = true;
+}
+
+void AutoplayBot::ReleaseFinger() {
+    if (!fingerDown_) return;
+    world_.input().Release(finger_);
+    fingerDown_ = false;
+}
+
+void AutoplayBot::BeforeFrame() {
+    if (buttonCooldown_ > 0) --buttonCooldown_;
+    if (tapReleaseIn_ >= 0) {
+        if (tapReleaseIn_-- == 0) ReleaseFinger();
+        return;
+    }
+    if (TapButtons()) return;
+    Steer();
+}
+
+bool AutoplayBot::TapButtons() {
+    if (buttonCooldown_ > 0) return false;
+    for (const char* name : {"NextButton", "RetryButton", "StartButton"}) {
+        platform::Button* b = FindPressable(world_, name);
+        if (!b) continue;
+        auto* rt = b->GetComponent<platform::RectTransform>();
+        if (!rt) continue;
+        const platform::ui::Rect r = platform::ui::ScreenRectOf(rt);
+        if (r.size().x <= 0 || r.size().y <= 0) continue;
+        ReleaseFinger();
+        PressAt(r.center());
+        tapReleaseIn_ = 1;
+        buttonCooldown_ = kButtonCooldown;
+        return true;
+    }
+    return false;
+}
+
+void AutoplayBot::Steer() {
+    Gloopa::BallMovement* ball = Gloopa::BallMovement::Instance();
+    Gloopa::Stage* stage = Gloopa::GameplayManager::CurrentStage();
+    platform::SceneObject* pivot = world_.FindWithTag("MainPivot");
+    if (!ball || !stage || !pivot || stage->isEndStage || !ball->inputActive || ball->movingThroughPipes) {
+        ReleaseFinger();
+        return;
+    }
+    const Vec3 axis = pivot->transform()->position();
+    const Vec3 pos = ball->transform()->position();
+    const float dx = pos.x - axis.x, dz = pos.z - axis.z;
+    const float radius = std::sqrt(dx * dx + dz * dz);
+    if (radius < 1e-3f) {
+        ReleaseFinger();
+        return;
+    }
+    const float heading = std::atan2(dx, dz) * 180.f / kPi;
+    const float errorDeg = WrapDegrees(stage->autoplayHoleAngle - heading);
+    const float errorArc = errorDeg * kPi / 180.f * radius;
+    if (std::fabs(errorArc) < tolerance) {
+        ReleaseFinger();
+        return;
+    }
+    // Which way a swerve to the ball's right turns it around the tower.
+    const Vec3 towardsLarger(std::cos(heading * kPi / 180.f), 0, -std::sin(heading * kPi / 180.f));
+    const Vec3 right = ball->transform()->right();
+    const float rightTurnsUp = right.x * towardsLarger.x + right.z * towardsLarger.z >= 0 ? 1.f : -1.f;
+    const float speed = std::clamp(gain * errorArc, -ball->maxRotationSpeed, ball->maxRotationSpeed) * rightTurnsUp;
+
+    const platform::Input& in = world_.input();
+    const Vec2 screen = in.screenSize();
+    if (!fingerDown_) {
+        PressAt(Vec2(screen.x * 0.5f, screen.y * 0.3f));
+        return;
+    }
+    // The ball's side follows the drag's sign, flipped when the axis is not inverted.
+    const float sign = ball->invertInputAxis ? 1.f : -1.f;
+    const float step = sign * speed / std::max(1.f, ball->inputSensibility) * screen.x;
+    Vec2 next = finger_ + Vec2(step, 0);
+    if (next.x < 20.f || next.x > screen.x - 20.f) {
+        // Out of room: lift the finger and put it down again in the middle.
+        ReleaseFinger();
+        return;
+    }
+    world_.input().Drag(next);
+    finger_ = next;
+}
+
+}  // namespace gloopa_app
