@@ -94,7 +94,6 @@ void AddShadows(World& world, FrameDrawList& out) {
 }
 
 void AddParticles(World& world, FrameDrawList& out) {
-#if __has_include("platform/anim/particle_system.cpp")  // until the emitter's code lands
     const Vec3 camPos = out.camera.position, camFwd = out.camera.forward;
     for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
         if (!ps->enabled() || ps->onCanvas || ps->particles().empty()) continue;
@@ -109,10 +108,6 @@ void AddParticles(World& world, FrameDrawList& out) {
     std::sort(out.particles.begin(), out.particles.end(), [&](const BillboardDraw& a, const BillboardDraw& b) {
         return math::Dot(a.position - camPos, camFwd) > math::Dot(b.position - camPos, camFwd);
     });
-#else
-    (void)world;
-    (void)out;
-#endif
 }
 
 void AddTrails(World& world, FrameDrawList& out) {
