@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/asset_database.h"
 #include "platform/core/event.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/world.h"
+#include "platform/physics/physics.h"
 
 namespace game_testing {
 
@@ -41,10 +43,18 @@ public:
     static constexpr float kFrame = 1.f / 60.f;
 
     void SetUp() override {
-        platform::Layers::SetNames({"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-                                    "Player", "NoCollision"});
         world = std::make_unique<platform::World>();
+        // Tags, layers and the collision matrix of the project.
+        db_ = std::make_unique<platform::AssetDatabase>(std::string(GLOOPA_SOURCE_DIR) + "/assets");
+        platform::AssetDatabase::SetCurrent(db_.get());
+        platform::ProjectSettings settings;
+        if (std::string err = db_->LoadSettings(settings); !err.empty()) ADD_FAILURE() << err;
+        settings.Apply(*world);
+        for (const auto& [a, b] : settings.ignoredLayerPairs) platform::Physics::IgnoreLayerCollision(a, b, true);
         world->SetPrefs(platform::Prefs::InMemory());
+        std::vector<std::string> build = {"Splash", "Boot", "LevelX", "LevelMono", "Test"};
+        for (int i = 1; i <= 20; ++i) build.push_back("Level" + std::to_string(i));
+        world->SetBuildList(build);
         world->SetSceneFactory([this](platform::World& w, platform::Scene& s) {
             loads.push_back(s.name());
             if (auto it = scenes.find(s.name()); it != scenes.end()) it->second(w, s);
@@ -56,10 +66,16 @@ public:
 
     void TearDown() override {
         world.reset();
+        platform::AssetDatabase::SetCurrent(nullptr);
+        db_.reset();
         platform::Log::messageReceived().Remove(this);
         for (auto& r : removers_) r();
         removers_.clear();
     }
+
+    /// Scenes come from the project's scene files instead of the builders.
+    void UseSceneFiles() { world->SetSceneFactory(platform::MakeSceneFactory(*db_)); }
+    platform::AssetDatabase& assets() { return *db_; }
 
     /// Loads a scene now, outside a frame.
     void LoadNow(const std::string& name) {
@@ -114,6 +130,7 @@ private:
         return platform::TraceValue(v).dump();
     }
     std::vector<std::function<void()>> removers_;
+    std::unique_ptr<platform::AssetDatabase> db_;
 };
 
 }  // namespace game_testing

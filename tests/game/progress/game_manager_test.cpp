@@ -33,7 +33,10 @@ public:
     void SetUp() override {
         GameFixture::SetUp();
         GameManager::ResetStaticsForTests();
-        GameManager::SpawnLevelTemplate = nullptr;
+        GameManager::SpawnLevelTemplate = [this](const std::string& name) -> platform::SceneObject* {
+            spawned.push_back(name);
+            return nullptr;
+        };
         auto boot = [this](platform::World& w, platform::Scene& s) {
             auto* gm = w.CreateObjectIn(s, "GameManager")->AddComponent<GameManager>();
             gm->allChapters = chapters;
@@ -94,6 +97,7 @@ TEST_F(GameManagerTest, RunBegunInALevelSceneKeepsIt) {
 TEST_F(GameManagerTest, LevelSceneWithoutNumberWarnsAndGoesOn) {
     LoadNow("LevelX");
     EXPECT_TRUE(Logged("Error finding actual level loaded"));
+    EXPECT_EQ(ActiveSceneName(), "LevelX");
     EXPECT_EQ(GameManager::ActualCurrentLevel, 1);
     EXPECT_EQ(Count("GameManager.OnLoadingScene"), 1);
 }
