@@ -1,6 +1,7 @@
 #pragma once
-// World-wide physics settings and queries of the current world.
-#include <string>
+// World-wide physics settings and queries, as game code calls them. Queries
+// and gravity act on the current world's PhysicsSystem; the layer collision
+// matrix is a project setting shared by every world (settings.json fills it).
 #include <vector>
 
 #include "platform/core/layers.h"
@@ -9,7 +10,6 @@
 namespace platform {
 
 class Collider;
-class World;
 
 struct RaycastHit {
     Collider* collider = nullptr;
@@ -22,20 +22,31 @@ constexpr int kAllLayers = ~0;
 
 class Physics {
 public:
+    /// Default (0, -9.81, 0).
     static Vec3 gravity();
     static void SetGravity(const Vec3& g);
-    /// Colliders overlapping the sphere, in a deterministic order. Triggers count
-    /// unless `hitTriggers` is false.
+
+    /// Enabled colliders on `layerMask` overlapping the sphere, ordered by
+    /// instance id (creation order). Triggers count unless `hitTriggers` is false.
     static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask = kAllLayers,
                                                 bool hitTriggers = true);
-    /// Colliders overlapping the box (half extents, rotation), deterministic order.
+    /// Same for a box given by its centre, half extents and rotation.
     static std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
                                              int layerMask = kAllLayers, bool hitTriggers = true);
-    static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = 1e6f,
+    /// Closest collider along the ray (colliders containing the origin are not
+    /// hit). `direction` need not be normalised.
+    static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = 1e5f,
                         int layerMask = kAllLayers, bool hitTriggers = true);
-    /// Whether layers a and b collide, per the collision matrix.
+
+    /// True when collisions between layers a and b are ignored.
     static bool GetIgnoreLayerCollision(int a, int b);
+    /// Switches collisions between layers a and b off (or back on); takes
+    /// effect before the next physics step of every world.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+    /// Every layer collides with every layer again (tests, settings reload).
+    static void ResetLayerCollisionMatrix();
+    /// Bumped by every matrix change; physics systems compare it.
+    static unsigned LayerMatrixVersion();
 };
 
 }  // namespace platform
