@@ -1,5 +1,6 @@
-// Loading a 300-object scene file: parse, check, create, resolve references
-// (and the previous copy's destruction, as a level change does).
+// Loading a 300-object scene file: parse, check, create, resolve references,
+// wake (and the previous copy's destruction, as a level change does), in one
+// frame of the world.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -68,8 +69,10 @@ void BM_LoadScene300Objects(benchmark::State& state) {
     });
     size_t objects = 0;
     for (auto _ : state) {
+        // The load runs at the end of the frame, as in the game (the frame
+        // also compacts the world's component list).
         world.LoadScene("Bench");
-        world.FlushSceneLoads();
+        world.Step(1.f / 60);
         objects = world.ActiveScene()->ObjectCount();
     }
     if (!error.empty() || objects != kGroups * (kTilesPerGroup + 1))
