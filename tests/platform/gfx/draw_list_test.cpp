@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "platform/anim/particle_system.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/gfx/blob_shadow.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/draw_list.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gfx/sky_settings.h"
+
+using namespace platform;
+
+TEST(DrawList, LastEnabledSkyWinsAndMeshesAreSplitAndSorted) {
+    World w;
+    SceneObject* cam = w.CreateObject("Cam");
+    cam->AddComponent<Camera>();  // at the origin looking along +Z
+    auto* skyA = w.CreateObject("SkyA")->AddComponent<SkySettings>();
+    auto* skyB = w.CreateObject("SkyB")->AddComponent<SkySettings>();
+    skyA->topColor = Color(1, 0, 0, 1);
+    skyB->topColor = Color(0, 1, 0, 1);
+    skyA->SetEnabled(false);
+    skyA->SetEnabled(true);  // enabled after B: A wins
+
+    auto add = [&](const char* name, float z, Color c, const char* shader = "lit") {
+        SceneObject* o = w.CreateObject(name);
+        o->transform()->SetPosition(Vec3(0, 0, z));
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->material.shader = shader;
+        r->material.SetMainColor(c);
+        return r;
+    };
+    add("Solid", 5, Color(1, 1, 1, 1));
+    add("GlassNear", 3, Color(1, 1, 1, 0.5f));
+    add("GlassFar", 9, Color(1, 1, 1, 0.5f));
+    add("Off", 4, Color(1, 1, 1, 1))->SetEnabled(false);
+    SceneObject* jellyObj = w.CreateObject("Jelly");
+    jellyObj->transform()->SetPosition(Vec3(0, 0, 6));
+    auto* jelly = jellyObj->AddComponent<SkinnedMeshRenderer>();
+    jelly->material.SetColor(jelly_props::kMain, Color(0.1f, 0.9f, 0.2f, 1));
+
+    FrameDrawList list;
+    BuildDrawList(w, Vec2(540, 960), list);
+    ASSERT_TRUE(list.sky.enabled);
+    EXPECT_EQ(list.sky.top, Color(1, 0, 0, 1));
+    ASSERT_EQ(list.opaque.size(), 2u) << "disabled renderers are left out";
+    ASSERT_EQ(list.transparent.size(), 2u);
+    EXPECT_FLOAT_EQ(list.transparent[0].depth, 9) << "transparent meshes far to near";
+    EXPECT_FLOAT_EQ(list.transparent[1].depth, 3);
+    const MeshDraw* j = nullptr;
+    for (const MeshDraw& d : list.opaque)
+        if (d.shader == ShaderKind::Jelly) j = &d;
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->color, Color(0.1f, 0.9f, 0.2f, 1));
+    EXPECT_EQ(j->shadow, Material::DefaultColor("jelly", jelly_props::kShadow));
+    EXPECT_GT(j->wobble, 0.f);
+
+    skyA->gameObject()->SetActive(false);
+    BuildDrawList(w, Vec2(540, 960), list);
+    EXPECT_EQ(list.sky.top, Color(0, 1, 0, 1));
+    skyB->SetEnabled(false);
+    BuildDrawList(w, Vec2(540, 960), list);
+    EXPECT_FALSE(list.sky.enabled);
+}
+
+TEST(DrawList, WorldParticlesOnlyAndBlobShadowOnTheSurface) {
+    World w;
+    w.CreateObject("Cam")->AddComponent<Camera>();
+    SceneObject* emitter = w.CreateObject("Emitter");
+    emitter->transform()->SetPosition(Vec3(0, 0, 10));
+    auto* ps = emitter->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0;
+    auto* canvasPs = w.CreateObject("CanvasFx")->AddComponent<ParticleSystem>();
+    canvasPs->onCanvas = true;
+    w.Step(1.f / 60);
+    ps->Emit(5);
+    canvasPs->Emit(5);
+    ASSERT_EQ(ps->particleCount(), 5);
+
+    SceneObject* ball = w.CreateObject("Ball");
+    ball->transform()->SetPosition(Vec3(0, 2, 5));
+    auto* shadow = ball->AddComponent<BlobShadow>();
+    shadow->maxDistance = 4;
+    BlobShadow::SetGroundProbe([](const Vec3& from, float maxDist, const SceneObject*, GroundHit& hit) {
+        if (from.y - 0.5f > maxDist) return false;
+        hit.point = Vec3(from.x, 0.5f, from.z);
+        return true;
+    });
+
+    FrameDrawList list;
+    BuildDrawList(w, Vec2(540, 960), list);
+    EXPECT_EQ(list.particles.size(), 5u) << "canvas particles are the UI's to draw";
+    ASSERT_EQ(list.shadows.size(), 1u);
+    EXPECT_NEAR(list.shadows[0].center.y, 0.5f, 1e-5f);
+    const float alphaLow = list.shadows[0].alpha;
+
+    ball->transform()->SetPosition(Vec3(0, 3.5f, 5));  // higher: fainter
+    BuildDrawList(w, Vec2(540, 960), list);
+    ASSERT_EQ(list.shadows.size(), 1u);
+    EXPECT_LT(list.shadows[0].alpha, alphaLow);
+    ball->transform()->SetPosition(Vec3(0, 9, 5));  // out of reach: none
+    BuildDrawList(w, Vec2(540, 960), list);
+    EXPECT_TRUE(list.shadows.empty());
+    BlobShadow::SetGroundProbe(nullptr);
+}
