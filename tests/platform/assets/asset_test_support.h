@@ -12,6 +12,14 @@
 enum class TestMode { Slow, Fast };
 GLOOPA_ENUM(TestMode, "Slow", "Fast")
 
+/// A data-asset record.
+struct TestTable {
+    int level = 0;
+    std::string title;
+    std::vector<float> speeds;
+};
+GLOOPA_RECORD_DECL(TestTable)
+
 /// A component with one field of each kind the files can set.
 class TestMover : public platform::Component {
 public:
@@ -24,6 +32,7 @@ public:
     platform::Ref<platform::SceneObject> target;
     platform::Ref<TestMover> peer;
     std::vector<platform::Ref<platform::SceneObject>> targets;
+    TestTable table;
 
     static inline int awakeCount = 0;
     /// Whether `target` was already resolved when Awake ran.
@@ -52,14 +61,6 @@ private:
         if (log) log->Add(label + "." + what);
     }
 };
-
-/// A data-asset record.
-struct TestTable {
-    int level = 0;
-    std::string title;
-    std::vector<float> speeds;
-};
-GLOOPA_RECORD_DECL(TestTable)
 
 /// A fresh assets folder under the temp directory, removed afterwards.
 class TempAssets {

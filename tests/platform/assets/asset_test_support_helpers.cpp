@@ -17,6 +17,7 @@ GLOOPA_COMPONENT(TestMover, "TestMover") {
     t.Field("target", &TestMover::target);
     t.Field("peer", &TestMover::peer);
     t.Field("targets", &TestMover::targets);
+    t.Field("table", &TestMover::table);
 }
 
 GLOOPA_COMPONENT(TestLifecycle, "TestLifecycle") { t.Field("label", &TestLifecycle::label); }

@@ -13,7 +13,8 @@ const char* kBallTemplate = R"({
   "name": "Ball", "tag": "Player", "layer": "Ball",
   "components": [{"type": "TestMover", "speed": 2, "label": "ball", "target": "VisiblePart/Sphere", "peer": "."}],
   "children": [{"name": "VisiblePart", "children": [
-      {"name": "Sphere", "components": [{"type": "TestMover", "speed": 3, "tint": "#FF000080"}]}]}]
+      {"name": "Sphere", "components": [{"type": "TestMover", "speed": 3, "tint": "#FF000080",
+                                       "table": {"level": 2, "title": "sphere"}}]}]}]
 })";
 
 const char* kTileTemplate = R"({"name": "Tile", "layer": "Stage", "rotation": [10, 0, 0],
@@ -23,7 +24,8 @@ const char* kGoodScene = R"({"objects": [
   {"name": "Pivot", "tag": "MainPivot", "children": [{"name": "Cameras", "children": [{"name": "Low"}]}]},
   {"template": "test/ball", "name": "Player1", "position": [0, 10, -4], "rotation": [0, 90, 0],
    "overrides": {".:TestMover": {"speed": 6},
-                 "VisiblePart/Sphere:TestMover": {"target": "Pivot/Cameras/Low", "mode": "Fast"}},
+                 "VisiblePart/Sphere:TestMover": {"target": "Pivot/Cameras/Low", "mode": "Fast",
+                                                  "table": {"level": 5}}},
    "children": [{"name": "Extra",
                  "components": [{"type": "TestMover", "target": "Player1/VisiblePart", "enabled": false}]}]},
   {"name": "Stage", "position": [0, -5, 0], "children": [
@@ -89,6 +91,8 @@ TEST_F(SceneLoad, TemplatesOverridesRingsAndReferences) {
     EXPECT_EQ(sphereMover->mode, TestMode::Fast);
     EXPECT_EQ(sphereMover->target.Get(), world.Find("Pivot/Cameras/Low"));
     EXPECT_NEAR(sphereMover->tint.a, 128.f / 255.f, 1e-3f);
+    EXPECT_EQ(sphereMover->table.level, 5) << "an override of a record changes the keys it names";
+    EXPECT_EQ(sphereMover->table.title, "sphere") << "and keeps the others";
 
     // Children added by the placement; "enabled": false.
     SceneObject* extra = world.Find("Player1/Extra");
@@ -123,7 +127,7 @@ TEST_F(SceneLoad, TemplatesOverridesRingsAndReferences) {
     }
 
     // An inactive object: wired but not woken; a list of references.
-    SceneObject* watcher = world.Find("Stage/../Watcher") ? nullptr : nullptr;
+    SceneObject* watcher = nullptr;
     for (SceneObject* r : scene->GetRootGameObjects())
         if (r->name() == "Watcher") watcher = r;
     ASSERT_NE(watcher, nullptr);
@@ -200,6 +204,19 @@ TEST_F(SceneLoad, InstantiateTemplateWiresEachCloneToItself) {
         EXPECT_TRUE(m->targetSetAtAwake);
     }
     EXPECT_EQ(TestMover::awakeCount, 4);
+
+    // A variant: a template whose root places another template. Paths of
+    // both files start from the shared root.
+    folder.Write("templates/test/ball_red.json", R"({"template": "test/ball", "name": "RedBall",
+        "overrides": {"VisiblePart/Sphere:TestMover": {"target": "VisiblePart", "speed": 9}}})");
+    SceneObject* red = db.InstantiateTemplate(world, "test/ball_red", nullptr, &error);
+    ASSERT_NE(red, nullptr) << error;
+    EXPECT_EQ(red->name(), "RedBall(Clone)");
+    Transform* redSphere = red->transform()->Find("VisiblePart/Sphere");
+    EXPECT_EQ(red->GetComponent<TestMover>()->target.Get(), redSphere->gameObject());
+    EXPECT_EQ(redSphere->gameObject()->GetComponent<TestMover>()->target.Get(),
+              red->transform()->Find("VisiblePart")->gameObject());
+    EXPECT_EQ(redSphere->gameObject()->GetComponent<TestMover>()->speed, 9.f);
 
     // Parsed templates are cached: the file is not read again.
     folder.Remove("templates/test/ball.json");
