@@ -1,5 +1,6 @@
 #include "platform/anim/animator_controller.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -291,6 +292,18 @@ std::string ParseController(const Json& j, ControllerDef& def) {
 ControllerLibrary& ControllerLibrary::Get() {
     static ControllerLibrary lib;
     return lib;
+}
+
+ControllerLibrary::ControllerLibrary() {
+    // This file sits at <source>/platform/anim/; controllers live in
+    // <source>/assets/animators when the game runs from its source tree.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path here(__FILE__);
+    if (here.is_absolute()) {
+        const fs::path dir = here.parent_path().parent_path().parent_path() / "assets" / "animators";
+        if (fs::is_directory(dir, ec)) folder_ = dir.string();
+    }
 }
 
 void ControllerLibrary::SetFolder(std::string folder) {

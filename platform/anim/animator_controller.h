@@ -108,7 +108,10 @@ std::string ParseController(const nlohmann::json& j, ControllerDef& out);
 class ControllerLibrary {
 public:
     static ControllerLibrary& Get();
-    /// Folder holding the <name>.json files; default "assets/animators".
+    ControllerLibrary();
+    /// Folder holding the <name>.json files; default <source tree>/assets/animators
+    /// when that exists, else "assets/animators" (relative to the working
+    /// directory). An app with its own assets folder sets <folder>/animators.
     void SetFolder(std::string folder);
     const std::string& folder() const { return folder_; }
     /// The controller, or null when it cannot be loaded.
