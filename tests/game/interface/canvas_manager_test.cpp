@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/ball/ball_movement.h"
+#include "game/coin_ui/coin_collected_on_ui.h"
+#include "game/coin_ui/currency_hud.h"
+#include "game/game_fixture.h"
+#include "game/interface/canvas_manager.h"
+#include "game/progress/currency_manager.h"
+#include "game/progress/game_manager.h"
+#include "game/stage/gameplay_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
+#include "platform/anim/particle_system.h"
+#include "platform/assets/asset_database.h"
+#include "platform/core/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_layout.h"
+
+using namespace platform;
+using namespace Gloopa;
+
+namespace {
+
+// A level scene's interface: the authored canvas and a coin balance.
+struct CanvasWorld : game_testing::GameFixture {
+    SceneObject* canvas = nullptr;
+    CanvasManager* screens = nullptr;
+    float coinFlyTime = 3.5f;  // authored value, set before the canvas wakes
+    int startingCoins = 10;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        GameManager::ResetStaticsForTests();
+        anim::ControllerLibrary::Get().SetFolder(std::string(GLOOPA_SOURCE_DIR) + "/assets/animators");
+        world->SetBuildList({"Level1", "Level2", "Level3"});
+        Record(CanvasManager::OnStartScreenClosed);
+        Record(CurrencyManager::OnCurrencyUpdate);
+    }
+    void TearDown() override {
+        GameManager::ResetStaticsForTests();
+        GameFixture::TearDown();
+    }
+
+    void Open(bool firstLevelInSession, int currentLevel = 0) {
+        GameManager::FirstLevelInSession = firstLevelInSession;
+        GameManager::CurrentLevel = currentLevel;
+        GameManager::LevelCount = 3;
+        LoadNow("Level1");
+        prefs().SetInt("Currency", startingCoins);
+        AssetDatabase db(std::string(GLOOPA_SOURCE_DIR) + "/assets");
+        world->BeginBuild();
+        world->CreateObject("Currency")->AddComponent<CurrencyManager>();
+        std::string error;
+        canvas = db.InstantiateTemplate(*world, "level_canvas", nullptr, &error);
+        ASSERT_NE(canvas, nullptr) << error;
+        screens = canvas->GetComponent<CanvasManager>();
+        screens->coinFlyTime = coinFlyTime;
+        world->EndBuild();
+        Frames(1);
+    }
+
+    SceneObject* Obj(const std::string& path) const {
+        Transform* t = canvas->transform()->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? t->gameObject() : nullptr;
+    }
+    bool On(const std::string& path) const { return Obj(path)->activeInHierarchy(); }
+    std::string Text(const std::string& path) const { return Obj(path)->GetComponent<TextLabel>()->text; }
+
+    // Presses and releases a finger on a button's screen rect, as a player would.
+    void Tap(const std::string& path) {
+        const Vec2 c = ui::ScreenRectOf(Obj(path)->GetComponent<RectTransform>()).center();
+        world->input().Press(c);
+        Frames(1);
+        world->input().Release(c);
+        Frames(1);
+    }
+    // Steps until `seconds` of game time have passed since `since`.
+    void Until(float since, float seconds) {
+        while (Time::time() - since < seconds - 1e-4f) Frames(1);
+    }
+};
+
+}  // namespace
+
+TEST_F(CanvasWorld, FirstLevelOfALaunchWaitsForTheStartButton) {
+    struct Case {
+        int tutorialShown;
+        bool hintExpected;
+    };
+    for (Case c : {Case{0, true}, Case{1, false}}) {
+        prefs().SetInt("TutorialShown", c.tutorialShown);
+        raised.clear();
+        Open(true);
+        EXPECT_TRUE(On("StartScreen"));
+        EXPECT_FALSE(On("LevelLabel"));
+        EXPECT_TRUE(On("CoinCounter"));
+        EXPECT_EQ(Count("CanvasManager.OnStartScreenClosed"), 0);
+
+        Tap("StartScreen/StartButton");
+        EXPECT_FALSE(On("StartScreen"));
+        EXPECT_FALSE(On("CoinCounter")) << "the counter is hidden during play";
+        EXPECT_TRUE(On("LevelLabel"));
+        EXPECT_EQ(Count("CanvasManager.OnStartScreenClosed"), 1);
+        EXPECT_EQ(On("Tutorial"), c.hintExpected);
+        world->Destroy(canvas);
+        Frames(1);
+    }
+}
+
+TEST_F(CanvasWorld, AfterARestartOrAnAdvanceTheStartScreenClosesAtOnce) {
+    struct Case {
+        int currentLevel;
+        const char* text;
+    };
+    for (Case c : {Case{0, "Level 1"}, Case{41, "Level 42"}}) {
+        raised.clear();
+        Open(false, c.currentLevel);
+        EXPECT_FALSE(On("StartScreen"));
+        EXPECT_TRUE(On("LevelLabel"));
+        EXPECT_EQ(Count("CanvasManager.OnStartScreenClosed"), 1);
+        EXPECT_EQ(Text("LevelLabel/LevelText"), c.text);
+        EXPECT_EQ(Text("LevelLabel/LevelTextShadow"), c.text);
+        world->Destroy(canvas);
+        Frames(1);
+    }
+}
+
+TEST_F(CanvasWorld, LevelEndRunsBannerCoinsCountAndNextButtonOnTime) {
+    Open(false);
+    auto* fx = Obj("FlyingCoins")->GetComponent<ParticleSystem>();
+    auto* gain = Obj("CoinGain")->GetComponent<Animator>();
+    const float t0 = Time::time();
+    GameplayManager::OnLevelEndedCurrency.Raise(4);
+
+    struct Sample {
+        float t;
+        bool banner, counter, coinsFlying, nextButton;
+        int balance;
+        const char* gainState;  // "" = not checked
+    };
+    const std::vector<Sample> timeline = {
+        {0.05f, true, false, false, false, 10, "Hidden"},
+        {1.45f, true, false, false, false, 10, "Hidden"},
+        {1.55f, false, true, true, false, 10, "Active"},
+        {2.45f, false, true, true, false, 10, "Shown"},
+        {2.55f, false, true, true, false, 14, "Shown"},
+        {4.45f, false, true, true, false, 14, ""},
+        {4.55f, false, true, false, false, 14, ""},
+        {5.95f, false, true, false, false, 14, "Shown"},
+        {6.05f, false, true, false, true, 14, "Inactive"},
+    };
+    for (const Sample& s : timeline) {
+        Until(t0, s.t);
+        SCOPED_TRACE("t = " + std::to_string(s.t));
+        EXPECT_FALSE(On("LevelLabel"));
+        EXPECT_TRUE(On("NextLevelScreen"));
+        EXPECT_EQ(On("NextLevelScreen/VictoryBanner"), s.banner);
+        EXPECT_EQ(On("CoinCounter"), s.counter);
+        EXPECT_EQ(fx->isPlaying(), s.coinsFlying);
+        EXPECT_EQ(On("NextLevelScreen/NextButton"), s.nextButton);
+        EXPECT_EQ(CurrencyManager::Currency(), s.balance);
+        if (*s.gainState) EXPECT_EQ(gain->CurrentStateName(0), s.gainState);
+    }
+    EXPECT_EQ(Text("CoinGain/Holder/Value"), "+4");
+    EXPECT_TRUE(On("CoinGain/Holder")) << "the total shows even with no pickup during the level";
+    EXPECT_EQ(Text("CoinCounter/Amount"), "14") << "the counter finished its count";
+    EXPECT_EQ(Of("CurrencyManager.OnCurrencyUpdate").back().args, (std::vector<std::string>{"10", "14"}));
+}
+
+TEST_F(CanvasWorld, ShortCoinFlightIsRaisedToHalfASecond) {
+    coinFlyTime = 0.2f;
+    Open(false);
+    EXPECT_FLOAT_EQ(screens->coinFlyTime, 0.5f);
+    auto* fx = Obj("FlyingCoins")->GetComponent<ParticleSystem>();
+    const float t0 = Time::time();
+    GameplayManager::OnLevelEndedCurrency.Raise(3);
+
+    Until(t0, 1.55f);
+    EXPECT_FALSE(On("NextLevelScreen/VictoryBanner"));
+    EXPECT_FALSE(fx->isPlaying()) << "the coins stop right after they start";
+    Until(t0, 2.55f);
+    EXPECT_EQ(Text("CoinCounter/Amount"), "13") << "a count of no length jumps at once";
+    Until(t0, 2.95f);
+    EXPECT_FALSE(On("NextLevelScreen/NextButton"));
+    Until(t0, 3.05f);
+    EXPECT_TRUE(On("NextLevelScreen/NextButton"));
+}
+
+TEST_F(CanvasWorld, TutorialEndsInTheFrameTheSwerveReachesFiveHundred) {
+    Open(false);
+    ASSERT_TRUE(On("Tutorial"));
+    for (float s : {200.f, -150.f, 149.5f}) BallMovement::OnBallMove.Raise(s);
+    EXPECT_TRUE(On("Tutorial")) << "499.5 is not enough";
+    EXPECT_EQ(prefs().GetInt("TutorialShown"), 0);
+    BallMovement::OnBallMove.Raise(-0.5f);
+    EXPECT_FALSE(On("Tutorial"));
+    EXPECT_EQ(prefs().GetInt("TutorialShown"), 1);
+    BallMovement::OnBallMove.Raise(80.f);
+    EXPECT_FLOAT_EQ(screens->moveAmountForTutorial, 500.f) << "later swerves are not counted";
+
+    // A later level never shows the hint again.
+    world->Destroy(canvas);
+    Frames(1);
+    Open(false);
+    EXPECT_FALSE(On("Tutorial"));
+}
+
+TEST_F(CanvasWorld, SpikeShowsRetryEvenOverTheNextLevelScreenAndRetryReloads) {
+    Open(false);
+    GameplayManager::OnLevelEndedCurrency.Raise(2);
+    Seconds(0.5f);
+    GameplayManager::OnBallHitSpike.Raise();
+    EXPECT_TRUE(On("NextLevelScreen"));
+    EXPECT_TRUE(On("RetryScreen"));
+    EXPECT_FALSE(On("LevelLabel"));
+
+    const size_t before = loads.size();
+    Tap("RetryScreen/RetryButton");
+    ASSERT_EQ(loads.size(), before + 1);
+    EXPECT_EQ(loads.back(), "Level1");
+}
+
+TEST_F(CanvasWorld, NextButtonLoadsTheFollowingLevel) {
+    Open(true);
+    Tap("StartScreen/StartButton");
+    GameplayManager::OnLevelEndedCurrency.Raise(0);
+    Seconds(6.2f);
+    ASSERT_TRUE(On("NextLevelScreen/NextButton"));
+    Tap("NextLevelScreen/NextButton");
+    EXPECT_EQ(loads.back(), "Level2");
+    EXPECT_FALSE(GameManager::FirstLevelInSession);
+    EXPECT_EQ(GameManager::CurrentLevel, 1);
+}
