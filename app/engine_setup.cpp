@@ -3,6 +3,8 @@
 #include "platform/assets/asset_database.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/gfx/blob_shadow.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 
 namespace gloopa_app {
@@ -22,7 +24,35 @@ std::string EngineSetup::Init(platform::World& world, const Options& opts) {
     settings.Apply(world);
     for (const auto& [a, b] : settings.ignoredLayerPairs) platform::Physics::IgnoreLayerCollision(a, b, true);
     world.SetSceneFactory(platform::MakeSceneFactory(*db_));
+    InstallShadowProbe();
     return "";
+}
+
+std::string EngineSetup::assetsRoot() const { return db_ ? db_->root() : std::string(); }
+
+void EngineSetup::InstallShadowProbe() {
+    // Blob shadows sit on the first solid surface below their object. The ray
+    // starts inside the object's own collider, which the physics query skips;
+    // hits on the object's own children are stepped over.
+    platform::BlobShadow::SetGroundProbe([](const platform::Vec3& from, float maxDistance,
+                                            const platform::SceneObject* self, platform::GroundHit& hit) {
+        platform::Vec3 origin = from;
+        float left = maxDistance;
+        for (int tries = 0; tries < 4 && left > 0; ++tries) {
+            platform::RaycastHit h;
+            if (!platform::Physics::Raycast(origin, {0, -1, 0}, h, left, platform::kAllLayers, false)) return false;
+            const platform::Transform* t = h.collider->transform();
+            if (self && t->IsChildOf(self->transform())) {
+                origin = h.point + platform::Vec3(0, -0.01f, 0);
+                left -= h.distance + 0.01f;
+                continue;
+            }
+            hit.point = h.point;
+            hit.normal = h.normal;
+            return true;
+        }
+        return false;
+    });
 }
 
 void EngineSetup::StartFirstScene(platform::World& world, const Options& opts) {

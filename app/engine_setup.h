@@ -21,8 +21,11 @@ public:
     std::string Init(platform::World& world, const Options& opts);
     /// Queues `--scene` (or build-list scene 0) and carries the load out now.
     void StartFirstScene(platform::World& world, const Options& opts);
+    /// The assets folder in use.
+    std::string assetsRoot() const;
 
 private:
+    void InstallShadowProbe();
     std::unique_ptr<platform::AssetDatabase> db_;
 };
 

@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
 #ifdef GLOOPA_HAS_WINDOW
             platform::WindowOptions wo;
             wo.screenshotPath = opts.screenshotPath;
+            wo.assetsDir = setup.assetsRoot();
             wo.screenshotAt = opts.screenshotPath.empty() ? -1.f : opts.screenshotAt;
             exitCode = platform::RunWindow(
                 world, wo, [&](platform::World&) { if (bot) bot->BeforeFrame(); },
