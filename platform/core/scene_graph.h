@@ -112,6 +112,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    size_t worldSlot_ = 0;        // index in the world's component list
 };
 
 }  // namespace platform

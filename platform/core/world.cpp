@@ -67,10 +67,7 @@ void World::Step(float dt) {
 
     ProcessDestroys();
     if (!pendingLoads_.empty()) FlushSceneLoads();
-    if (componentsDirty_) {
-        std::erase(components_, nullptr);
-        componentsDirty_ = false;
-    }
+    CompactComponents();
     for (auto& s : systems_) s->OnFrameEnd(*this);
 }
 
@@ -101,6 +98,7 @@ void World::ForEachComponent(void (Component::*hook)()) {
 // --- Lifecycle ---------------------------------------------------------------
 
 void World::RegisterComponent(Component* c) {
+    c->worldSlot_ = components_.size();
     components_.push_back(c);
     if (building_ > 0) pendingAwake_.push_back(c);
     else if (c->gameObject()->activeInHierarchy()) Awaken(c);
@@ -224,11 +222,7 @@ void World::DestroyComponentNow(Component* c) {
     Disable(c);
     StopRoutines(c);
     if (c->awoken_) c->OnDestroy();
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) {
-        *it = nullptr;
-        componentsDirty_ = true;
-    }
+    Unlist(c);
     std::erase(pendingAwake_, c);
     SceneObject* o = c->gameObject();
     auto& v = o->components_;
@@ -252,11 +246,7 @@ void World::DestroyNow(SceneObject* o) {
         }
     }
     for (auto& c : o->components_) {
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) {
-            *it = nullptr;
-            componentsDirty_ = true;
-        }
+        Unlist(c.get());
         std::erase(pendingAwake_, c.get());
     }
     o->transform()->SetParent(nullptr, false);
@@ -290,11 +280,7 @@ void World::DiscardBuilt(Scene& scene, size_t keepFirst) {
     while (scene.objects_.size() > keepFirst) {
         SceneObject* o = scene.objects_.back().get();
         for (auto& c : o->components_) {
-            auto it = std::find(components_.begin(), components_.end(), c.get());
-            if (it != components_.end()) {
-                *it = nullptr;
-                componentsDirty_ = true;
-            }
+            Unlist(c.get());
             std::erase(pendingAwake_, c.get());
         }
         o->transform()->SetParent(nullptr, false);
@@ -429,6 +415,21 @@ void World::FlushSceneLoads() {
         loads.swap(pendingLoads_);
         for (const PendingLoad& l : loads) DoLoad(l);
     }
+    CompactComponents();
+}
+
+void World::Unlist(Component* c) {
+    if (c->worldSlot_ < components_.size() && components_[c->worldSlot_] == c) {
+        components_[c->worldSlot_] = nullptr;
+        componentsDirty_ = true;
+    }
+}
+
+void World::CompactComponents() {
+    if (!componentsDirty_) return;
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
+    componentsDirty_ = false;
 }
 
 void World::RemoveScene(Scene* s) {

@@ -172,6 +172,8 @@ private:
     void DestroyComponentNow(Component* c);
     void DoLoad(const PendingLoad& load);
     void RemoveScene(Scene* s);
+    void Unlist(Component* c);
+    void CompactComponents();
     void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) const;
 
     static inline World* current_ = nullptr;
