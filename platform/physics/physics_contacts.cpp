@@ -11,12 +11,12 @@ namespace {
 
 // A pair touches while one of its points is at most this far apart. Bullet
 // keeps manifold points until they are ~0.02 apart, so "in the manifold" is
-// not "touching"; really touching points sit at or below zero, but the
-// solver's position correction can leave a resting body a hair above the
-// surface for a step (a few 1e-5 here), which would read as an exit and a new
-// enter. One millimetre absorbs that, while a body leaving a surface at any
-// noticeable speed is past it within a step.
-constexpr float kTouchSlop = 1e-3f;
+// not "touching". Resting points measured here sit between -1e-6 and +1e-16
+// (the split-impulse solver parks bodies right on the surface); a tenth of a
+// millimetre keeps rounding noise on a resting contact from reading as an exit
+// and a new enter, while a body leaving a surface at any noticeable speed is
+// past it within one step.
+constexpr float kTouchSlop = 1e-4f;
 
 /// Objects that hear about a collider's contacts: its own, and its body's when
 /// the body sits on another object.

@@ -17,7 +17,7 @@
 //
 // Contact rules:
 //   - A pair touches while one of its contact points has a distance of at most
-//     kTouchSlop (see physics_system.cpp for why a small positive slop).
+//     0.1 mm (see physics_contacts.cpp for why a small positive slop).
 //   - Collision pairs need a non-kinematic body on one side; trigger pairs (one
 //     side a trigger) need a body, kinematic or not, on one side. Colliders of
 //     the same body never pair. The layer collision matrix applies to both.

@@ -25,7 +25,7 @@ TEST_F(ContactsTest, SphereLandingOnBoxEntersOnceOnEachSideWithUpwardNormal) {
     ASSERT_FALSE(onBall->contacts.empty());
     for (const ContactPoint& cp : onBall->contacts) {
         EXPECT_GT(glm::dot(cp.normal, Vec3(0, 1, 0)), 0.9f);
-        EXPECT_LE(cp.separation, 1e-3f);
+        EXPECT_LE(cp.separation, 1e-4f);
         EXPECT_NEAR(cp.point.y, 0.5f, 0.1f);
     }
     const auto* onFloor = floorRec->First("CollisionEnter");
