@@ -4,10 +4,7 @@
 
 #include "game/ball/ball_movement.h"
 #include "game/progress/level.h"
-#if __has_include("game/stage/collision_with_layer.h")
 #include "game/stage/collision_with_layer.h"
-#define GLOOPA_HAS_PROBE 1
-#endif
 #include "platform/core/reflect.h"
 #include "platform/physics/collider.h"
 
@@ -15,16 +12,12 @@ namespace Gloopa {
 
 void Stage::Awake() {
     stageHeight_ = transform()->position().y;
-#ifdef GLOOPA_HAS_PROBE
     collisionWithLayer.Reset(GetComponent<Wobbla::CollisionWithLayer>());
     if (Wobbla::CollisionWithLayer* probe = collisionWithLayer.Get()) {
-        // The probe lives and dies with the stage, so these stay for good. A
-        // generic handler fits whichever collider type the probe reports.
-        probe->onLayerCollision.Add(
-            this, [this](auto* other) { StageStarted(static_cast<platform::Collider*>(other)); }, this);
-        probe->onExit.Add(this, [this] { StageEnded(); }, this);
+        // The probe lives and dies with the stage, so these stay for good.
+        probe->onLayerCollision.Add(this, static_cast<void (Stage::*)(platform::Collider*)>(&Stage::StageStarted));
+        probe->onExit.Add(this, &Stage::StageEnded);
     }
-#endif
 }
 
 void Stage::Start() {
