@@ -59,6 +59,7 @@ void ParticleSystem::OnDisable() { Stop(true); }
 
 void ParticleSystem::Play() {
     playing_ = true;
+    emitting_ = true;
     time_ = 0;
     emitAccumulator_ = 0;
     nextBurst_ = 0;
@@ -68,6 +69,7 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
     playing_ = false;
+    emitting_ = false;
     if (clear) particles_.clear();
 }
 
@@ -140,7 +142,7 @@ float ParticleSystem::SizeAt(const Particle& p) const {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
-    if (playing_) {
+    if (emitting_) {
         time_ += dt;
         emitAccumulator_ += rateOverTime * dt;
         const int n = static_cast<int>(emitAccumulator_);
@@ -160,7 +162,7 @@ void ParticleSystem::Simulate(float dt) {
                     ++nextBurst_;
                 }
             } else {
-                playing_ = false;
+                emitting_ = false;
             }
         }
     }
@@ -182,6 +184,7 @@ void ParticleSystem::Simulate(float dt) {
         }
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 }
 
 void ParticleSystem::Update() {

@@ -74,7 +74,11 @@ public:
     void Clear() { particles_.clear(); }
     /// Emits `count` particles now (up to maxParticles alive).
     void Emit(int count);
+    /// Playing: from Play until Stop, or, for a system that is not looping,
+    /// until its duration has passed and its last particle has died.
     bool isPlaying() const { return playing_; }
+    /// Still emitting (within the duration of a playing system).
+    bool isEmitting() const { return emitting_; }
     /// Playing, or still showing particles.
     bool HasLiveParticles() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
@@ -101,6 +105,7 @@ private:
 
     std::vector<Particle> particles_;
     bool playing_ = false;
+    bool emitting_ = false;
     float time_ = 0;
     float emitAccumulator_ = 0;
     size_t nextBurst_ = 0;

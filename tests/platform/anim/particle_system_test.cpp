@@ -48,9 +48,16 @@ TEST(ParticleSystem, BurstsRateStopAndLifetime) {
     EXPECT_NEAR(ps->particleCount(), 50, 1);
     for (int i = 0; i < 100; ++i) ps->Simulate(0.02f);
     EXPECT_EQ(ps->particleCount(), 100);
+    EXPECT_FALSE(ps->isEmitting());
+    EXPECT_TRUE(ps->isPlaying());  // until its last particle dies
+    ps->Simulate(10.f);
+    EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying());
+    ps->Play();
+    ps->Simulate(0.1f);
     ps->Stop(true);
     EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isPlaying());
 }
 
 TEST(ParticleSystem, LoopingRepeatsBurstsAndPlayOnEnable) {
