@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -299,4 +300,17 @@ TEST(AnimatorController, MissingFileIsOneErrorAndTheAnimatorStaysQuiet) {
     world.EndBuild();
     EXPECT_FALSE(c->isReady());
     EXPECT_EQ(cap.errors.size(), 2u);
+}
+
+TEST(AnimatorController, EveryAuthoredControllerLoads) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(GLOOPA_SOURCE_DIR) / "assets" / "animators";
+    if (!fs::is_directory(dir)) GTEST_SKIP() << "no authored controllers";
+    anim::ControllerLibrary::Get().SetFolder(dir.string());
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        LogCapture cap;
+        EXPECT_NE(anim::ControllerLibrary::Get().Load(entry.path().stem().string()), nullptr) << entry.path();
+        EXPECT_TRUE(cap.errors.empty()) << (cap.errors.empty() ? "" : cap.errors[0]);
+    }
 }
