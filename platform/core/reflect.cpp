@@ -24,6 +24,11 @@ const TypeInfo* TypeRegistry::Find(const std::string& name) const {
     return it == types_.end() ? nullptr : it->second.get();
 }
 
+const TypeInfo* TypeRegistry::Find(const std::type_info& cppType) const {
+    auto it = byCppType_.find(std::type_index(cppType));
+    return it == byCppType_.end() ? nullptr : it->second;
+}
+
 std::vector<std::string> TypeRegistry::Names() const {
     std::vector<std::string> out;
     for (auto& [k, v] : types_) out.push_back(k);

@@ -18,6 +18,8 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <typeinfo>
 #include <vector>
 
@@ -95,10 +97,15 @@ public:
     static TypeRegistry& Get();
     void Add(std::unique_ptr<TypeInfo> t);
     const TypeInfo* Find(const std::string& name) const;
+    /// The type registered for a C++ class (components added in code find
+    /// their type this way), or null.
+    const TypeInfo* Find(const std::type_info& cppType) const;
+    void Bind(const std::type_info& cppType, const TypeInfo* info) { byCppType_[std::type_index(cppType)] = info; }
     std::vector<std::string> Names() const;
 
 private:
     std::map<std::string, std::unique_ptr<TypeInfo>> types_;
+    std::map<std::type_index, const TypeInfo*> byCppType_;
 };
 
 // --- Codecs -------------------------------------------------------------------
@@ -428,7 +435,9 @@ struct TypeRegistrar {
             info->create = [] { return std::unique_ptr<Component>(new T()); };
         TypeBuilder<T> b(*info);
         describe(b);
+        const TypeInfo* raw = info.get();
         TypeRegistry::Get().Add(std::move(info));
+        TypeRegistry::Get().Bind(typeid(T), raw);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/event_trace.h"
+#include "platform/core/reflect.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -50,6 +51,9 @@ void SceneObject::SetActive(bool on) {
 Component* SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    // Components made in code learn their registered type here, so that
+    // clones, inspector events and animation events reach them too.
+    if (!raw->type_) raw->type_ = TypeRegistry::Get().Find(typeid(*raw));
     components_.push_back(std::move(c));
     if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
     if (world_) world_->RegisterComponent(raw);

@@ -80,3 +80,42 @@ TEST(World, DeactivationRunsDisableAndStopsRoutines) {
     parent->SetActive(true);
     EXPECT_EQ(log.lines.back(), "C.OnEnable");
 }
+
+namespace {
+struct TestCloned : Component {
+    int hits = 0;
+    Ref<SceneObject> buddy;
+};
+}  // namespace
+
+#include "platform/core/reflect.h"
+GLOOPA_COMPONENT(TestCloned, "TestCloned") {
+    t.Field("hits", &TestCloned::hits);
+    t.Field("buddy", &TestCloned::buddy);
+}
+
+TEST(World, CloneCopiesFieldsOfCodeMadeComponentsAndRemapsInnerReferences) {
+    World w;
+    SceneObject* root = w.CreateObject("Root");
+    SceneObject* child = w.CreateObject("Child", root->transform());
+    child->transform()->SetLocalPosition({1, 2, 3});
+    auto* c = root->AddComponent<TestCloned>();
+    c->hits = 7;
+    c->buddy = child;
+    SceneObject* outside = w.CreateObject("Outside");
+    auto* c2 = child->AddComponent<TestCloned>();
+    c2->buddy = outside;
+
+    SceneObject* copy = w.Instantiate(root);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "Root(Clone)");
+    auto* cc = copy->GetComponent<TestCloned>();
+    ASSERT_NE(cc, nullptr);
+    EXPECT_EQ(cc->hits, 7);
+    Transform* copiedChild = copy->transform()->Find("Child");
+    ASSERT_NE(copiedChild, nullptr);
+    EXPECT_EQ(copiedChild->localPosition(), Vec3(1, 2, 3));
+    EXPECT_EQ(cc->buddy.Get(), copiedChild->gameObject()) << "a reference inside the tree points into the copy";
+    EXPECT_EQ(copiedChild->gameObject()->GetComponent<TestCloned>()->buddy.Get(), outside)
+        << "a reference out of the tree keeps its target";
+}
