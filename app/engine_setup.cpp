@@ -1,5 +1,6 @@
 #include "app/engine_setup.h"
 
+#include "platform/anim/animator_controller.h"
 #include "platform/assets/asset_database.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -24,6 +25,7 @@ std::string EngineSetup::Init(platform::World& world, const Options& opts) {
     settings.Apply(world);
     for (const auto& [a, b] : settings.ignoredLayerPairs) platform::Physics::IgnoreLayerCollision(a, b, true);
     world.SetSceneFactory(platform::MakeSceneFactory(*db_));
+    platform::anim::ControllerLibrary::Get().SetFolder(db_->root() + "/animators");
     InstallShadowProbe();
     return "";
 }
