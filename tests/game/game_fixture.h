@@ -74,7 +74,12 @@ public:
     }
 
     /// Scenes come from the project's scene files instead of the builders.
-    void UseSceneFiles() { world->SetSceneFactory(platform::MakeSceneFactory(*db_)); }
+    void UseSceneFiles() {
+        world->SetSceneFactory([this, files = platform::MakeSceneFactory(*db_)](platform::World& w, platform::Scene& s) {
+            loads.push_back(s.name());
+            return files(w, s);
+        });
+    }
     platform::AssetDatabase& assets() { return *db_; }
 
     /// Loads a scene now, outside a frame.

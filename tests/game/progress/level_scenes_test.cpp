@@ -1,0 +1,90 @@
+// The authored scenes: the start-up chain and the shape of every level tower.
+#include <cmath>
+
+#include "game/ball/ball_movement.h"
+#include "game/progress/game_manager.h"
+#include "game/progress/level.h"
+#include "game/stage/gameplay_manager.h"
+#include "game/stage/stage.h"
+#include "game/game_fixture.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/configurable_joint.h"
+#include "platform/physics/physics.h"
+
+namespace {
+
+using platform::Vec3;
+
+class SceneFilesTest : public game_testing::GameFixture {
+public:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Gloopa::GameManager::ResetStaticsForTests();
+        UseSceneFiles();
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        Gloopa::GameManager::ResetStaticsForTests();
+    }
+    /// Tags of the colliders at a heading (degrees about the tower axis) on a ring.
+    std::vector<std::string> TagsAt(float headingDeg, float y, float radius = 4.f) {
+        const float a = headingDeg * 3.14159265f / 180.f;
+        std::vector<std::string> tags;
+        for (platform::Collider* c :
+             platform::Physics::OverlapSphere(Vec3(radius * std::sin(a), y, radius * std::cos(a)), 0.3f))
+            tags.push_back(c->tag());
+        return tags;
+    }
+    static bool Has(const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    }
+};
+
+TEST_F(SceneFilesTest, SplashLeadsThroughBootToTheSavedLevel) {
+    const int errorsBefore = platform::Log::ErrorCount();
+    LoadNow("Splash");
+    Frames(3);
+    EXPECT_EQ(loads, (std::vector<std::string>{"Splash", "Boot", "Level2"}));
+    EXPECT_EQ(Gloopa::GameManager::LevelCount, 6);
+    EXPECT_EQ(Gloopa::GameManager::GetChapterNumber(3), 1);
+    EXPECT_EQ(platform::Log::ErrorCount(), errorsBefore) << (logLines.empty() ? "" : logLines.back());
+}
+
+class LevelSceneTest : public SceneFilesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelSceneTest, TowerOfStagesEndingInTheEndStage) {
+    const int errorsBefore = platform::Log::ErrorCount();
+    LoadNow("Level" + std::to_string(GetParam()));
+    ASSERT_EQ(platform::Log::ErrorCount(), errorsBefore) << (logLines.empty() ? "" : logLines.back());
+    Frames(1);
+
+    ASSERT_NE(Gloopa::BallMovement::Instance(), nullptr);
+    EXPECT_TRUE(Gloopa::BallMovement::Instance()->CompareTag("Player"));
+    ASSERT_NE(Gloopa::GameplayManager::Instance(), nullptr);
+    EXPECT_TRUE(Gloopa::GameplayManager::Instance()->pivot);
+    EXPECT_TRUE(Gloopa::GameplayManager::Instance()->pivotJoint);
+
+    const std::vector<Gloopa::Stage*> stages = Gloopa::Level::Stages();
+    ASSERT_GE(stages.size(), 5u);  // 4 to 6 stages and the end stage
+    ASSERT_LE(stages.size(), 7u);
+    int spikes = 0;
+    for (size_t i = 0; i < stages.size(); ++i) {
+        const Gloopa::Stage* s = stages[i];
+        EXPECT_EQ(s->isEndStage, i + 1 == stages.size()) << s->name();
+        if (i > 0) EXPECT_LT(s->stageHeight(), stages[i - 1]->stageHeight());
+        if (s->isEndStage) continue;
+        // The way down is open, and where the ball lands coming from above is not.
+        const float y = s->stageHeight() - 0.25f;
+        EXPECT_FALSE(Has(TagsAt(s->autoplayHoleAngle, y), "Platform")) << s->name();
+        const float entry = i == 0 ? 180.f : stages[i - 1]->autoplayHoleAngle;
+        const auto landing = TagsAt(entry, y);
+        EXPECT_TRUE(Has(landing, "Platform") || Has(landing, "Cushion")) << s->name();
+        EXPECT_FALSE(Has(TagsAt(entry, s->stageHeight() + 0.5f), "Spike")) << s->name();
+        for (int t = 0; t < 12; ++t) spikes += Has(TagsAt(t * 30.f, s->stageHeight() + 0.5f), "Spike") ? 1 : 0;
+    }
+    EXPECT_GE(spikes, static_cast<int>(stages.size()) - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSceneTest, ::testing::Range(1, 7));
+
+}  // namespace
