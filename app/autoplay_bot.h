@@ -15,7 +15,7 @@ class Button;
 namespace gloopa_app {
 
 class AutoplayBot {
-public:
+  public:
     explicit AutoplayBot(platform::World& world);
     /// Queues this frame's input; call before each world frame.
     void BeforeFrame();
@@ -25,7 +25,7 @@ public:
     /// Swerve speed per unit of arc error (1/s).
     float gain = 5.f;
 
-private:
+  private:
     bool TapButtons();
     void Steer();
     void PressAt(platform::Vec2 p);

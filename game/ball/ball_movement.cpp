@@ -113,7 +113,8 @@ void BallMovement::Update() {
             inputDelta = std::fabs(delta / width);
             const float s = invertInputAxis ? 1.f : -1.f;
             side = s * (delta >= 0 ? 1.f : -1.f);
-            const float speed = std::clamp(inputDelta * inputSensibility, 0.1f, std::max(0.1f, maxRotationSpeed));
+            const float speed =
+                std::clamp(inputDelta * inputSensibility, 0.1f, std::max(0.1f, maxRotationSpeed));
             const Vec3 right = transform()->right();
             const Vec3 v = body->velocity();
             body->SetVelocity(Vec3(speed * side * right.x, v.y, speed * side * right.z));
@@ -181,13 +182,15 @@ void BallMovement::OnCollisionEnter(const platform::Collision& collision) {
         return;
     }
     const auto* otherCollider = dynamic_cast<const platform::Collider*>(other);
-    if (!otherCollider || !otherCollider->isTrigger) OnBallLanding.Raise(lastVerticalSpeed, transform()->position());
+    if (!otherCollider || !otherCollider->isTrigger)
+        OnBallLanding.Raise(lastVerticalSpeed, transform()->position());
 }
 
 void BallMovement::OnCollisionExit(const platform::Collision& collision) {
     const platform::Component* other = collision.collider.Get();
     const platform::SceneObject* otherObject = collision.gameObject.Get();
-    const bool cushion = other ? other->CompareTag("Cushion") : (otherObject && otherObject->CompareTag("Cushion"));
+    const bool cushion =
+        other ? other->CompareTag("Cushion") : (otherObject && otherObject->CompareTag("Cushion"));
     if (cushion) OnBallExitCushion.Raise();
 }
 

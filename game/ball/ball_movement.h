@@ -20,7 +20,7 @@ class JellyShaper;
 class Stage;
 
 class BallMovement : public platform::Component {
-public:
+  public:
     // --- Bus ---------------------------------------------------------------
     /// First upward-facing contact after a stage started.
     static inline platform::Event<> OnBallFirstBounce{"BallMovement.OnBallFirstBounce"};
@@ -115,7 +115,7 @@ public:
     void OnCollisionEnter(const platform::Collision& collision) override;
     void OnCollisionExit(const platform::Collision& collision) override;
 
-private:
+  private:
     void OnStartScreenClosed();
     void ResetLateralVelocity();
     platform::Vec3 PointerPosition() const;

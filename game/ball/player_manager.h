@@ -10,7 +10,7 @@ class BallMovement;
 class JellyShaper;
 
 class PlayerManager : public platform::Component {
-public:
+  public:
     platform::Ref<Gloopa::JellyShaper> jellyShaper;
     platform::Ref<Gloopa::BallMovement> ballMovement;
 

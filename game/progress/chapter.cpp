@@ -32,7 +32,9 @@ struct AllChaptersCodec final : platform::FieldCodec {
             return platform::AssetDisplayName(path) + ": " + e;
         return "";
     }
-    void Copy(void* d, const void* s, const platform::CloneContext& ctx) const override { Inline().Copy(d, s, ctx); }
+    void Copy(void* d, const void* s, const platform::CloneContext& ctx) const override {
+        Inline().Copy(d, s, ctx);
+    }
     platform::Json Write(const void* f) const override { return Inline().Write(f); }
     const char* Kind() const override { return "record"; }
 };

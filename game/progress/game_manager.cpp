@@ -118,8 +118,10 @@ void GameManager::LoadLevel(int level, bool firstLevel) {
     PlayerPrefs::SetInt(kActualCurrentLevelKey, ActualCurrentLevel);
     PlayerPrefs::SetInt(kCurrentLevelKey, CurrentLevel);
     const GameManager* gm = Instance.Get();
-    if (gm && gm->uniqueScene) Load(gm->uniqueSceneName);
-    else Load("Level" + std::to_string(level + 1));
+    if (gm && gm->uniqueScene)
+        Load(gm->uniqueSceneName);
+    else
+        Load("Level" + std::to_string(level + 1));
 }
 
 void GameManager::RestartLevel() {
@@ -156,7 +158,8 @@ int GameManager::GetLevelIndexInChapter() { return GetLevelIndexInChapter(Curren
 int GameManager::GetCurrentChapterLevelCount() {
     const int c = GetChapterNumber(CurrentLevel);
     const GameManager* gm = Instance.Get();
-    if (gm && c < gm->allChapters.ChapterCount()) return gm->allChapters.chapters[static_cast<size_t>(c)].LevelCount();
+    if (gm && c < gm->allChapters.ChapterCount())
+        return gm->allChapters.chapters[static_cast<size_t>(c)].LevelCount();
     return RandomChapterSize(gm);
 }
 

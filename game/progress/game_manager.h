@@ -20,7 +20,7 @@ enum class LoadSceneMode;
 namespace Gloopa {
 
 class GameManager : public platform::Component {
-public:
+  public:
     /// Raised once per run when the surviving manager is created, before it
     /// reads the store.
     static inline platform::Event<> OnInitialization{"GameManager.OnInitialization"};
@@ -71,7 +71,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     static int GetRandomRealLevel();
     void OnSceneLoaded(platform::Scene* scene, platform::LoadSceneMode mode);
     bool subscribed_ = false;

@@ -16,7 +16,7 @@ namespace Gloopa {
 class Stage;
 
 class Level : public platform::Component {
-public:
+  public:
     /// Sky made the scene's sky when the level is created (may be empty).
     platform::Ref<platform::SkySettings> skyboxMaterial;
     LevelMaterialsPreset levelMaterials;
@@ -29,7 +29,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     static inline platform::Ref<Level> instance;
 };
 

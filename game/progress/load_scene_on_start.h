@@ -6,7 +6,7 @@
 namespace Gloopa {
 
 class LoadSceneOnStart : public platform::Component {
-public:
+  public:
     /// Build-list index of the scene to load.
     int buildIndex = 1;
 

@@ -22,8 +22,8 @@ namespace Gloopa::Machines {}
 namespace Gloopa {
 
 using namespace Gloopa::Machines;
-using platform::Vec3;
 using MorvoResources::MorvoUtils::GenericRoutines;
+using platform::Vec3;
 
 namespace {
 // Turns `t` about the vertical so that its forward is the horizontal direction `dir`.
@@ -77,7 +77,8 @@ void GameplayManager::PlayerLookToPivot() {
 // --- Lifecycle ---------------------------------------------------------------------
 
 void GameplayManager::Awake() {
-    if (GameplayManager* other = instance.Get(); other && other != this) world()->Destroy(other->gameObject());
+    if (GameplayManager* other = instance.Get(); other && other != this)
+        world()->Destroy(other->gameObject());
     instance.Reset(this);
     levelEnded = false;
 
@@ -192,7 +193,9 @@ void GameplayManager::ChangeCameraAngleOnBounce(Vec3 position) {
     SwitchTo(target);
 }
 
-void GameplayManager::ChangeCameraAngleOnLanding(float, Vec3 position) { ChangeCameraAngleOnBounce(position); }
+void GameplayManager::ChangeCameraAngleOnLanding(float, Vec3 position) {
+    ChangeCameraAngleOnBounce(position);
+}
 
 void GameplayManager::SwitchTo(const platform::Ref<platform::SceneObject>& view) {
     for (const auto* cam : {&lowCamera, &secondFloorCamera, &thirdFloorCamera, &jellyMachineCamera})
@@ -214,7 +217,8 @@ void GameplayManager::ChangeToJellyMachineCamera() {
         }
     if (enabled)
         if (platform::SceneObject* jm = jellyMachineCamera.Get())
-            jm->transform()->SetPositionAndRotation(enabled->transform()->position(), enabled->transform()->rotation());
+            jm->transform()->SetPositionAndRotation(enabled->transform()->position(),
+                                                    enabled->transform()->rotation());
     SwitchTo(jellyMachineCamera);
 }
 

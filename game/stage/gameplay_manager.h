@@ -18,7 +18,7 @@ namespace Gloopa {
 class Stage;
 
 class GameplayManager : public platform::Component {
-public:
+  public:
     /// The ball died on a spike.
     static inline platform::Event<> OnBallHitSpike{"GameplayManager.OnBallHitSpike"};
     /// The level is won.
@@ -76,7 +76,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void SwitchTo(const platform::Ref<platform::SceneObject>& view);
     platform::PositionConstraint* PivotConstraint() const;
     static inline platform::Ref<GameplayManager> instance;

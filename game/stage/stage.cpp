@@ -15,7 +15,8 @@ void Stage::Awake() {
     collisionWithLayer.Reset(GetComponent<Wobbla::CollisionWithLayer>());
     if (Wobbla::CollisionWithLayer* probe = collisionWithLayer.Get()) {
         // The probe lives and dies with the stage, so these stay for good.
-        probe->onLayerCollision.Add(this, static_cast<void (Stage::*)(platform::Collider*)>(&Stage::StageStarted));
+        probe->onLayerCollision.Add(this,
+                                    static_cast<void (Stage::*)(platform::Collider*)>(&Stage::StageStarted));
         probe->onExit.Add(this, &Stage::StageEnded);
     }
 }

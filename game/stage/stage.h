@@ -16,7 +16,7 @@ class CollisionWithLayer;
 namespace Gloopa {
 
 class Stage : public platform::Component {
-public:
+  public:
     /// A stage has started; raised once per stage.
     static inline platform::Event<Stage*> OnStageStarted{"Stage.OnStageStarted"};
     /// A stage has been left downwards.
@@ -47,7 +47,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     float stageHeight_ = 0.f;
 };
 

@@ -28,7 +28,7 @@ struct Raised {
 };
 
 class GameFixture : public ::testing::Test {
-public:
+  public:
     using SceneBuilder = std::function<void(platform::World&, platform::Scene&)>;
 
     std::unique_ptr<platform::World> world;
@@ -50,7 +50,8 @@ public:
         platform::ProjectSettings settings;
         if (std::string err = db_->LoadSettings(settings); !err.empty()) ADD_FAILURE() << err;
         settings.Apply(*world);
-        for (const auto& [a, b] : settings.ignoredLayerPairs) platform::Physics::IgnoreLayerCollision(a, b, true);
+        for (const auto& [a, b] : settings.ignoredLayerPairs)
+            platform::Physics::IgnoreLayerCollision(a, b, true);
         world->SetPrefs(platform::Prefs::InMemory());
         std::vector<std::string> build = {"Splash", "Boot", "LevelX", "LevelMono", "Test"};
         for (int i = 1; i <= 20; ++i) build.push_back("Level" + std::to_string(i));
@@ -60,8 +61,8 @@ public:
             if (auto it = scenes.find(s.name()); it != scenes.end()) it->second(w, s);
             return std::string();
         });
-        platform::Log::messageReceived().Add(
-            this, [this](const std::string& text, const std::string&, platform::LogType) { logLines.push_back(text); });
+        platform::Log::messageReceived().Add(this, [this](const std::string& text, const std::string&,
+                                                          platform::LogType) { logLines.push_back(text); });
     }
 
     void TearDown() override {
@@ -75,10 +76,11 @@ public:
 
     /// Scenes come from the project's scene files instead of the builders.
     void UseSceneFiles() {
-        world->SetSceneFactory([this, files = platform::MakeSceneFactory(*db_)](platform::World& w, platform::Scene& s) {
-            loads.push_back(s.name());
-            return files(w, s);
-        });
+        world->SetSceneFactory(
+            [this, files = platform::MakeSceneFactory(*db_)](platform::World& w, platform::Scene& s) {
+                loads.push_back(s.name());
+                return files(w, s);
+            });
     }
     platform::AssetDatabase& assets() { return *db_; }
 
@@ -129,7 +131,7 @@ public:
         return false;
     }
 
-private:
+  private:
     template <class T>
     static std::string ToText(const T& v) {
         return platform::TraceValue(v).dump();

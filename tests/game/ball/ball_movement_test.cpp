@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/game_fixture.h"
 #include "game/stage/gameplay_manager.h"
 #include "game/stage/stage.h"
-#include "game/game_fixture.h"
 #include "platform/core/layers.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -18,7 +18,7 @@ using Gloopa::BallMovement;
 using platform::Vec3;
 
 class BallMovementTest : public game_testing::GameFixture {
-public:
+  public:
     BallMovement* ball = nullptr;
     platform::Rigidbody* body = nullptr;
 
@@ -119,9 +119,9 @@ TEST_P(SwerveTest, LateralSpeedFollowsTheDrag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drags, SwerveTest,
-    ::testing::Values(SwerveCase{"StillFinger", true, 0, 0.1f},          // never below 0.1 while held
-                      SwerveCase{"TenPercentClamped", true, 54, 15.f},   // 0.1 × 350 = 35 → 15
-                      SwerveCase{"OnePercent", true, 5.4f, 3.5f},        // 0.01 × 350
+    ::testing::Values(SwerveCase{"StillFinger", true, 0, 0.1f},         // never below 0.1 while held
+                      SwerveCase{"TenPercentClamped", true, 54, 15.f},  // 0.1 × 350 = 35 → 15
+                      SwerveCase{"OnePercent", true, 5.4f, 3.5f},       // 0.01 × 350
                       SwerveCase{"LeftDrag", true, -5.4f, -3.5f},
                       SwerveCase{"NotInverted", false, 5.4f, -3.5f},
                       SwerveCase{"NotInvertedStill", false, 0, -0.1f}),  // sign(0) counts as +1

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "game/progress/level.h"
 #include "game/game_fixture.h"
+#include "game/progress/level.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ Gloopa::AllChapters Chapters(std::vector<int> sizes) {
 }
 
 class GameManagerTest : public game_testing::GameFixture {
-public:
+  public:
     Gloopa::AllChapters chapters = Chapters({3, 3});
     bool uniqueScene = false;
     std::string uniqueSceneName;
@@ -194,10 +194,11 @@ TEST_P(ReplayDrawTest, SingleCandidateIsReturned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, ReplayDrawTest,
-                         ::testing::Values(ReplayCase{{1}, 1, 1, 1},     // one level: always index 1
-                                           ReplayCase{{2}, 1, 1, 1},     // [1, 2) holds only the current one
-                                           ReplayCase{{3}, 2, 2, 2},     // [2, 3) likewise
-                                           ReplayCase{{3}, 5, 0, 2}));  // empty range: the last authored level
+                         ::testing::Values(ReplayCase{{1}, 1, 1, 1},  // one level: always index 1
+                                           ReplayCase{{2}, 1, 1, 1},  // [1, 2) holds only the current one
+                                           ReplayCase{{3}, 2, 2, 2},  // [2, 3) likewise
+                                           ReplayCase{
+                                               {3}, 5, 0, 2}));  // empty range: the last authored level
 
 TEST_F(GameManagerTest, SaveLevelStoresWithoutLoading) {
     LoadNow("Level1");
@@ -271,10 +272,12 @@ TEST_P(ChapterArithmeticTest, WalksAuthoredThenVirtualChapters) {
 INSTANTIATE_TEST_SUITE_P(Tables, ChapterArithmeticTest,
                          ::testing::Values(ChapterCase{{3, 3}, 5, 2, 0, 2}, ChapterCase{{3, 3}, 5, 3, 1, 0},
                                            ChapterCase{{3, 3}, 5, 6, 2, 0}, ChapterCase{{3, 3}, 5, 11, 3, 0},
-                                           ChapterCase{{3, 3}, 5, 14, 3, 3}, ChapterCase{{3, 0, 2}, 5, 3, 2, 0},
+                                           ChapterCase{{3, 3}, 5, 14, 3, 3},
+                                           ChapterCase{{3, 0, 2}, 5, 3, 2, 0},
                                            ChapterCase{{3, 3}, 5, -2, 0, 0},
                                            // below 1 counts as chapters of one level
-                                           ChapterCase{{3, 3}, 0, 8, 4, 0}, ChapterCase{{3, 3}, -3, 7, 3, 0}));
+                                           ChapterCase{{3, 3}, 0, 8, 4, 0},
+                                           ChapterCase{{3, 3}, -3, 7, 3, 0}));
 
 TEST_F(GameManagerTest, CurrentChapterLevelCount) {
     chapters = Chapters({3, 4});

@@ -2,11 +2,11 @@
 #include <cmath>
 
 #include "game/ball/ball_movement.h"
+#include "game/game_fixture.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/level.h"
 #include "game/stage/gameplay_manager.h"
 #include "game/stage/stage.h"
-#include "game/game_fixture.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/configurable_joint.h"
 #include "platform/physics/physics.h"
@@ -16,7 +16,7 @@ namespace {
 using platform::Vec3;
 
 class SceneFilesTest : public game_testing::GameFixture {
-public:
+  public:
     void SetUp() override {
         GameFixture::SetUp();
         Gloopa::GameManager::ResetStaticsForTests();
@@ -80,7 +80,8 @@ TEST_P(LevelSceneTest, TowerOfStagesEndingInTheEndStage) {
         const auto landing = TagsAt(entry, y);
         EXPECT_TRUE(Has(landing, "Platform") || Has(landing, "Cushion")) << s->name();
         EXPECT_FALSE(Has(TagsAt(entry, s->stageHeight() + 0.5f), "Spike")) << s->name();
-        for (int t = 0; t < 12; ++t) spikes += Has(TagsAt(t * 30.f, s->stageHeight() + 0.5f), "Spike") ? 1 : 0;
+        for (int t = 0; t < 12; ++t)
+            spikes += Has(TagsAt(t * 30.f, s->stageHeight() + 0.5f), "Spike") ? 1 : 0;
     }
     EXPECT_GE(spikes, static_cast<int>(stages.size()) - 1);
 }

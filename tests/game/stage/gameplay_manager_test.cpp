@@ -3,12 +3,12 @@
 #include "game/stage/gameplay_manager.h"
 
 #include "game/ball/ball_movement.h"
+#include "game/game_fixture.h"
 #include "game/progress/level.h"
 #include "game/stage/collectable.h"
 #include "game/stage/stage.h"
 #include "game/transports/hatch_transition.h"
 #include "game/transports/pipe.h"
-#include "game/game_fixture.h"
 #include "platform/physics/position_constraint.h"
 
 namespace {
@@ -19,7 +19,7 @@ using Gloopa::Stage;
 using platform::Vec3;
 
 class GameplayManagerTest : public game_testing::GameFixture {
-public:
+  public:
     GameplayManager* gm = nullptr;
     std::vector<Stage*> stages;
     platform::Transform* ball = nullptr;
@@ -44,7 +44,8 @@ public:
             cams[1]->transform()->SetLocalPosition(Vec3(0, 6, -13));
             platform::SceneObject* level = w.CreateObjectIn(s, "Level");
             for (int i = 0; i < 3; ++i) {
-                platform::SceneObject* o = w.CreateObjectIn(s, "Stage" + std::to_string(i + 1), level->transform());
+                platform::SceneObject* o =
+                    w.CreateObjectIn(s, "Stage" + std::to_string(i + 1), level->transform());
                 o->transform()->SetPosition(Vec3(0, -8.f * i, 0));
                 auto* st = o->AddComponent<Stage>();
                 st->isEndStage = i == 2;
@@ -124,7 +125,8 @@ TEST_P(StagePassedTest, PassedStageIsSwitchedOffAfterTheDelay) {
     if (c.spikeFirst) BallMovement::OnBallHitSpike.Raise(Vec3(0));
     stages[static_cast<size_t>(c.stage)]->StageStarted();
     PassStage(c.stage);
-    EXPECT_EQ(GameplayManager::CurrentStage(), c.stage == 2 ? nullptr : stages[static_cast<size_t>(c.stage) + 1]);
+    EXPECT_EQ(GameplayManager::CurrentStage(),
+              c.stage == 2 ? nullptr : stages[static_cast<size_t>(c.stage) + 1]);
     Seconds(0.4f);
     EXPECT_TRUE(stages[static_cast<size_t>(c.stage)]->gameObject()->activeSelf());
     Seconds(0.2f);
@@ -132,7 +134,8 @@ TEST_P(StagePassedTest, PassedStageIsSwitchedOffAfterTheDelay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StagePassedTest,
-                         ::testing::Values(PassCase{"Plain", 0, false, true}, PassCase{"AfterSpike", 0, true, false},
+                         ::testing::Values(PassCase{"Plain", 0, false, true},
+                                           PassCase{"AfterSpike", 0, true, false},
                                            PassCase{"EndStage", 2, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -149,8 +152,10 @@ TEST_P(FloorViewTest, BounceHeightPicksTheView) {
     for (bool landing : {false, true}) {
         gm->ChangeToJellyMachineCamera();  // any other view; the rule must switch from it
         const Vec3 at(0, -8 + c.heightAboveStage, -4);
-        if (landing) BallMovement::OnBallLanding.Raise(-3.f, at);
-        else BallMovement::OnBallBounce.Raise(at);
+        if (landing)
+            BallMovement::OnBallLanding.Raise(-3.f, at);
+        else
+            BallMovement::OnBallBounce.Raise(at);
         EXPECT_EQ(ActiveView(), c.view) << (landing ? "landing" : "bounce");
     }
 }

@@ -3,8 +3,8 @@
 #include "game/stage/stage.h"
 
 #include "game/ball/ball_movement.h"
-#include "game/progress/level.h"
 #include "game/game_fixture.h"
+#include "game/progress/level.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ using Gloopa::Stage;
 using platform::Vec3;
 
 class StageTest : public game_testing::GameFixture {
-public:
+  public:
     std::vector<Stage*> stages;
     platform::Transform* ball = nullptr;
 
@@ -21,7 +21,8 @@ public:
         scenes["Test"] = [this, count](platform::World& w, platform::Scene& s) {
             platform::SceneObject* level = w.CreateObjectIn(s, "Level");
             for (int i = 0; i < count; ++i) {
-                platform::SceneObject* o = w.CreateObjectIn(s, "Stage" + std::to_string(i + 1), level->transform());
+                platform::SceneObject* o =
+                    w.CreateObjectIn(s, "Stage" + std::to_string(i + 1), level->transform());
                 o->transform()->SetPosition(Vec3(0, -8.f * i, 0));
                 auto* st = o->AddComponent<Stage>();
                 st->isEndStage = i == count - 1;
