@@ -326,10 +326,11 @@ void PhysicsSystem::SyncBody(BodyHandle& b) {
     if (fieldsChanged) {
         if (b.kinematic != r->isKinematic) {
             b.readd = true;
-            // Neither way keeps a velocity: a kinematic body is moved, and a
-            // body let go starts from rest.
-            rb->setLinearVelocity(btVector3(0, 0, 0));
-            rb->setAngularVelocity(btVector3(0, 0, 0));
+            // A body let go starts from rest unless a script gave it a velocity
+            // since it was made kinematic (SetVelocity is stored meanwhile).
+            if (r->isKinematic) r->velocity_ = r->angularVelocity_ = Vec3(0);
+            rb->setLinearVelocity(ToBt(r->isKinematic ? Vec3(0) : r->velocity_));
+            rb->setAngularVelocity(ToBt(r->isKinematic ? Vec3(0) : r->angularVelocity_));
         }
         b.kinematic = r->isKinematic;
         int flags = rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;

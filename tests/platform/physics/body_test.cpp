@@ -62,6 +62,24 @@ TEST_F(BodyTest, DragForcesAndImpulses) {
     EXPECT_NEAR(pushed->transform()->position().z, 2.f, 1e-3f);
 }
 
+TEST_F(BodyTest, BodyLetGoFromKinematicStartsFromRestOrFromTheVelocityGivenWithIt) {
+    for (bool giveVelocity : {false, true}) {
+        SceneObject* o = Ball("Carried", {giveVelocity ? 10.f : 0.f, 0, 0});
+        auto* body = o->GetComponent<Rigidbody>();
+        body->useGravity = false;
+        body->SetVelocity({0, 0, 5});
+        Steps(2);
+        body->SetKinematic(true);
+        Steps(2);
+        const Vec3 at = o->transform()->position();
+        body->SetKinematic(false);
+        if (giveVelocity) body->SetVelocity({3, 0, 0});
+        Steps(10);
+        const Vec3 expected = at + (giveVelocity ? Vec3(0.6f, 0, 0) : Vec3(0));
+        EXPECT_NEAR(glm::distance(o->transform()->position(), expected), 0.f, 1e-4f) << giveVelocity;
+    }
+}
+
 TEST_F(BodyTest, BodyWithoutCollidersFallsAndTouchesNothing) {
     Box("Floor", {0, 0, 0}, {10, 1, 10});
     SceneObject* ghost = world.CreateObject("Ghost");
