@@ -3,6 +3,7 @@
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
 #include "platform/gfx/camera.h"
+#include "platform/ui/canvas.h"
 
 namespace Gloopa {
 
@@ -11,7 +12,11 @@ GLOOPA_COMPONENT(ShapeBubble, "ShapeBubble") {
     t.Field("player", &ShapeBubble::player);
 }
 
-void ShapeBubble::Awake() {}
+void ShapeBubble::Awake() {
+    auto* canvas = GetComponent<platform::Canvas>();
+    platform::Camera* cam = platform::Camera::main();
+    if (canvas && cam) canvas->worldCamera.Reset(cam->gameObject());
+}
 
 void ShapeBubble::Update() {
     if (platform::Camera* cam = platform::Camera::main()) {

@@ -9,7 +9,10 @@
 #include "game/ball/jelly_shaper.h"
 #include "game/game_fixture.h"
 #include "game/shape/jelly_tv.h"
+#include "game/shape/shape_bubble.h"
 #include "game/shape/shift_flask.h"
+#include "platform/gfx/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/gfx/renderer.h"
 
 using namespace platform;
@@ -184,4 +187,28 @@ TEST_F(ShapeWorld, TvShowsTheEntryOfTheAnnouncedShape) {
     shaper->ChangeShape(JellyShapeType::Box);
     EXPECT_TRUE(screens[1]->activeSelf());
     EXPECT_FALSE(screens[2]->activeSelf());
+}
+
+TEST_F(ShapeWorld, BubbleFollowsTheBallAndFacesTheCamera) {
+    Build({JellyShapeType::Sphere});
+    SceneObject* camObj = world->CreateObject("Camera");
+    camObj->SetTag("MainCamera");
+    camObj->AddComponent<Camera>();
+    camObj->transform()->SetPosition({0, 8, -14});
+    camObj->transform()->SetEulerAngles({20, 10, 0});
+    world->BeginBuild();
+    SceneObject* bubbleObj = world->CreateObject("Bubble");
+    auto* canvas = bubbleObj->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    auto* bubble = bubbleObj->AddComponent<ShapeBubble>();
+    bubble->offset = {0.5f, 1.2f, 0};
+    world->EndBuild();
+    EXPECT_EQ(canvas->worldCamera.Get(), camObj) << "the canvas gets the main camera";
+
+    for (Vec3 at : {Vec3(0, 4, -4), Vec3(3, 1, -2)}) {
+        ball->transform()->SetPosition(at);
+        Frames(1);
+        EXPECT_LT(glm::length(bubbleObj->transform()->position() - (at + bubble->offset)), 1e-4f);
+        EXPECT_GT(glm::dot(bubbleObj->transform()->forward(), -camObj->transform()->forward()), 0.9999f);
+    }
 }
