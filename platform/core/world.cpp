@@ -55,7 +55,7 @@ void World::Step(float dt) {
         c.fixedTime += c.fixedDeltaTime;
         c.inFixedStep = true;
         ForEachComponent(&Component::FixedUpdate);
-        for (auto& s : systems_) s->OnFixedStep(*this);
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(*this);
         c.inFixedStep = false;
     }
 
@@ -63,12 +63,13 @@ void World::Step(float dt) {
     ForEachComponent(&Component::Update);
     ResumeRoutines();
     ForEachComponent(&Component::LateUpdate);
-    for (auto& s : systems_) s->OnLateUpdate(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateUpdate(*this);
 
     ProcessDestroys();
     if (!pendingLoads_.empty()) FlushSceneLoads();
     CompactComponents();
-    for (auto& s : systems_) s->OnFrameEnd(*this);
+    // Indices: a system may create another one while it runs.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd(*this);
 }
 
 void World::RunFor(float seconds, float dt) {

@@ -35,12 +35,11 @@ TEST_F(RoutineWorld, DeadOwnerMeansNothingRuns) {
     int runs = 0;
     GenericRoutines::DoAfterTime(0.1f, [&] { ++runs; }, owner);
     w.Destroy(owner->gameObject());
-    w.RunFor(0.5f, kDt);
-    EXPECT_EQ(runs, 0) << "a routine dies with its owner";
+    // Destroyed in this frame: the owner reads as dead before it is deleted.
     GenericRoutines::DoAfterTime(0.f, [&] { ++runs; }, owner);
     GenericRoutines::DoAfterTime(0.f, [&] { ++runs; }, nullptr);
-    w.RunFor(0.1f, kDt);
-    EXPECT_EQ(runs, 0);
+    w.RunFor(0.5f, kDt);
+    EXPECT_EQ(runs, 0) << "a routine dies with its owner, and a dead owner starts none";
 }
 
 TEST_F(RoutineWorld, ZeroAndNegativeWaitsFinishAtFirstResumption) {

@@ -240,11 +240,11 @@ TEST_F(GameplayManagerTest, PivotAndBallTurnTowardsEachOther) {
 }
 
 TEST_F(GameplayManagerTest, SecondManagerReplacesTheFirstWholeObject) {
-    platform::SceneObject* first = gm->gameObject();
+    platform::Ref<platform::SceneObject> first = gm->gameObject();
     auto* second = world->CreateObject("Other")->AddComponent<GameplayManager>();
     Frames(1);
     EXPECT_EQ(GameplayManager::Instance(), second);
-    EXPECT_FALSE(platform::Alive(first));
+    EXPECT_FALSE(first) << "the first manager's whole object is gone";
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ LifecycleRecorder* AddRecorder(SceneObject* o, CallLog& log, const std::string& 
 }  // namespace
 
 TEST(World, LifecycleOrderForObjectCreatedAtRunTime) {
+    CallLog log;  // outlives the world, whose shutdown still reports
     World w;
-    CallLog log;
     w.BeginBuild();
     SceneObject* o = w.CreateObject("A");
     auto* r = o->AddComponent<LifecycleRecorder>();
@@ -54,8 +54,8 @@ TEST(World, RefToDestroyedObjectReadsEmpty) {
 }
 
 TEST(World, DeactivationRunsDisableAndStopsRoutines) {
+    CallLog log;  // outlives the world, whose shutdown still reports
     World w;
-    CallLog log;
     SceneObject* parent = w.CreateObject("P");
     SceneObject* child = w.CreateObject("C", parent->transform());
     auto* r = child->AddComponent<LifecycleRecorder>();
