@@ -5,14 +5,17 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/gfx/blob_shadow.h"
+#include "platform/gfx/camera.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/ui_layout.h"
 
 namespace gloopa_app {
 
 EngineSetup::EngineSetup() = default;
 
 EngineSetup::~EngineSetup() {
+    platform::ui::SetWorldProjector(nullptr);
     if (db_) platform::AssetDatabase::SetCurrent(nullptr);
 }
 
@@ -27,6 +30,15 @@ std::string EngineSetup::Init(platform::World& world, const Options& opts) {
     world.SetSceneFactory(platform::MakeSceneFactory(*db_));
     platform::anim::ControllerLibrary::Get().SetFolder(db_->root() + "/animators");
     InstallShadowProbe();
+    // World-space canvases are drawn and touched through the main camera.
+    platform::ui::SetWorldProjector([&world](const platform::Vec3& p, platform::Vec2& screen) {
+        const platform::Camera* cam = platform::Camera::Main(world);
+        if (!cam) return false;
+        const platform::Vec3 s = cam->WorldToScreenPoint(p);
+        if (s.z <= 0) return false;
+        screen = {s.x, s.y};
+        return true;
+    });
     return "";
 }
 
