@@ -16,6 +16,7 @@
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/text_label.h"
 
 namespace Gloopa {
@@ -129,7 +130,11 @@ void CanvasManager::VictoryStep1(int currencyCollected) {
     SetObjectActive(currencyHud, true);
     if (platform::ParticleSystem* fx = flyingCoins.Get()) {
         if (auto* hud = currencyHud.Get()) {
-            const platform::Vec3 dir = hud->transform()->localPosition() - fx->transform()->localPosition();
+            // The counter's place relative to the effect, in canvas units (a UI
+            // object's place comes from its rect, not its local position).
+            const platform::Vec2 d = platform::ui::CanvasPointOf(hud->transform()) -
+                                     platform::ui::CanvasPointOf(fx->transform());
+            const platform::Vec3 dir(d.x, d.y, 0);
             if (platform::math::Length(dir) > 1e-5f)
                 fx->transform()->SetRotation(glm::rotation(platform::Vec3(0, 1, 0), platform::math::Normalized(dir)));
         }
