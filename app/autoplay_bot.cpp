@@ -71,6 +71,12 @@ bool AutoplayBot::TapButtons() {
         if (!rt) continue;
         const platform::ui::Rect r = platform::ui::ScreenRectOf(rt);
         if (r.size().x <= 0 || r.size().y <= 0) continue;
+        if (b != seenButton_) {
+            seenButton_ = b;
+            seenFor_ = 0;
+        }
+        if (++seenFor_ < reactionFrames) return false;
+        seenButton_ = nullptr;
         ReleaseFinger();
         PressAt(r.center());
         tapReleaseIn_ = 1;

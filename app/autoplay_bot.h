@@ -24,6 +24,9 @@ class AutoplayBot {
     float tolerance = 0.12f;
     /// Swerve speed per unit of arc error (1/s).
     float gain = 5.f;
+    /// Frames a button must have been pressable before the bot taps it, like a
+    /// player's reaction (also leaves the screens on view for screenshots).
+    int reactionFrames = 36;
 
   private:
     bool TapButtons();
@@ -36,6 +39,8 @@ class AutoplayBot {
     platform::Vec2 finger_{0};
     int tapReleaseIn_ = -1;  // frames until a button tap is released; -1 none
     int buttonCooldown_ = 0;
+    const platform::Button* seenButton_ = nullptr;  // the button being waited on
+    int seenFor_ = 0;                               // frames it has been pressable
 };
 
 }  // namespace gloopa_app

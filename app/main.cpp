@@ -28,7 +28,7 @@ constexpr float kHeadlessFrame = 1.f / 60.f;
 
 /// True when the run should stop after this frame.
 bool ShouldStop(const Options& o, const platform::World& w, const RunStats& stats) {
-    if (o.levels >= 0 && stats.won() >= o.levels) return true;
+    if (o.levels >= 0 && stats.LevelsDone(o.levels, w.clock().time)) return true;
     if (o.maxSeconds >= 0 && w.clock().time >= o.maxSeconds - 1e-6) return true;
     return false;
 }

@@ -29,7 +29,7 @@ const char* UsageText() {
     return "usage: gloopa [options]\n"
            "  --headless            run without a window (fixed 1/60 s frames)\n"
            "  --autoplay            the bot plays: start, steer, next on a win, retry on a death\n"
-           "  --levels N            stop in the frame the Nth level win of the run is announced\n"
+           "  --levels N            stop once the Nth level win of the run is in and its coins credited\n"
            "  --max-seconds S       stop after S seconds of game time\n"
            "  --scene NAME          begin in scene NAME instead of the first scene of the build list\n"
            "  --data-dir DIR        where prefs, analytics and logs live (default: ~/.local/share/gloopa)\n"

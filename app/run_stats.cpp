@@ -6,6 +6,7 @@
 
 #include "game/progress/currency_manager.h"
 #include "game/progress/game_manager.h"
+#include "game/stage/collectable.h"
 #include "game/stage/gameplay_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -16,11 +17,34 @@ namespace gloopa_app {
 RunStats::RunStats() {
     Gloopa::GameplayManager::OnLevelEnded.Add(this, [this] { OnWin(); });
     Gloopa::GameplayManager::OnBallHitSpike.Add(this, [this] { OnDeath(); });
+    Gloopa::CurrencyManager::OnCurrencyUpdate.Add(this, [this](int, int) { OnBalance(); });
+    Gloopa::Collectable::OnCollectableCollected.Add(this, [this](int value) { collected_ += value; });
 }
 
 RunStats::~RunStats() {
     Gloopa::GameplayManager::OnLevelEnded.Remove(this);
     Gloopa::GameplayManager::OnBallHitSpike.Remove(this);
+    Gloopa::CurrencyManager::OnCurrencyUpdate.Remove(this);
+    Gloopa::Collectable::OnCollectableCollected.Remove(this);
+}
+
+void RunStats::OnWin() {
+    ++won_;
+    if (waitingForCredit_) ++settled_;  // the previous win was never credited
+    waitingForCredit_ = true;
+    lastWinTime_ = platform::World::Current()->clock().time;
+}
+
+void RunStats::OnBalance() {
+    // The victory sequence assigns the balance once, after the win.
+    if (!waitingForCredit_) return;
+    waitingForCredit_ = false;
+    ++settled_;
+}
+
+bool RunStats::LevelsDone(int levels, double now) const {
+    if (settled_ >= levels) return true;
+    return won_ >= levels && waitingForCredit_ && now - lastWinTime_ >= 10.0;
 }
 
 std::string RunStats::SummaryJson(platform::World& world, double wallMs) const {
@@ -34,6 +58,7 @@ std::string RunStats::SummaryJson(platform::World& world, double wallMs) const {
     j["lost"] = lost_;
     j["coins"] = coins;
     j["level"] = Gloopa::GameManager::CurrentLevel;
+    j["collected"] = collected_;
     j["frames"] = world.clock().frameCount;
     j["game_seconds"] = std::round(world.clock().time * 1000.0) / 1000.0;
     j["wall_ms"] = std::round(wallMs * 10.0) / 10.0;

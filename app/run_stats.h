@@ -18,14 +18,26 @@ public:
 
     int won() const { return won_; }
     int lost() const { return lost_; }
+    /// Wins whose victory sequence has credited the level's coins.
+    int settledWins() const { return settled_; }
+    /// True once `levels` wins are in and the last one's coins are credited
+    /// (or, with no level screens to credit them, 10 s after that win).
+    bool LevelsDone(int levels, double now) const;
+    /// Sum of the coins picked up during the run.
+    int collected() const { return collected_; }
     /// {"won", "lost", "coins", "level", "frames", "game_seconds", "wall_ms", "errors"}
     std::string SummaryJson(platform::World& world, double wallMs) const;
 
 private:
-    void OnWin() { ++won_; }
+    void OnWin();
     void OnDeath() { ++lost_; }
+    void OnBalance();
     int won_ = 0;
     int lost_ = 0;
+    int settled_ = 0;
+    int collected_ = 0;
+    bool waitingForCredit_ = false;
+    double lastWinTime_ = 0;
 };
 
 }  // namespace gloopa_app

@@ -39,6 +39,8 @@ nlohmann::json TraceValue(const T& v) {
     else if constexpr (std::is_convertible_v<D, std::string>) return std::string(v);
     else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>)
         return TraceObjectName(v);
+    else if constexpr (std::is_pointer_v<D> && requires { v->name(); })
+        return v ? nlohmann::json(std::string(v->name())) : nlohmann::json(nullptr);  // scenes by name
     else return nullptr;
 }
 

@@ -30,6 +30,7 @@ namespace platform {
 class Prefs;
 
 enum class LoadSceneMode { Single, Additive };
+inline const char* TraceName(LoadSceneMode m) { return m == LoadSceneMode::Single ? "Single" : "Additive"; }
 
 /// Builds the objects of a named scene into `scene`. Returns "" on success or an
 /// error message; on error it must leave nothing behind (the world discards

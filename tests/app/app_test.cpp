@@ -2,6 +2,7 @@
 // the closing JSON line, the prefs file, the trace.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/core/prefs.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +22,7 @@ struct RunResult {
     std::string out;
 };
 
-RunResult RunGloopa(const std::string& args) {
+RunResult RunGloopa(const std::string& args, bool* killed = nullptr) {
     const std::string cmd = std::string(GLOOPA_BINARY_DIR) + "/app/gloopa " + args + " 2>/dev/null";
     RunResult r;
     FILE* p = ::popen(cmd.c_str(), "r");
@@ -29,6 +32,8 @@ RunResult RunGloopa(const std::string& args) {
     while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
     const int status = ::pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // popen runs the command through a shell, which reports a killed child as 128 + signal.
+    if (killed) *killed = r.exitCode == 128 + SIGKILL;
     return r;
 }
 
@@ -99,4 +104,58 @@ TEST_F(AppRun, TraceHasOneJsonLinePerEvent) {
 TEST_F(AppRun, BadFlagIsRefusedWithUsage) {
     const RunResult r = RunGloopa("--headless --levels many");
     EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(AppRun, CoinsCreditedAtALevelEndSurviveAKillBeforeTheNextLevelLoads) {
+    // A first run shows when the first level's coins are credited and when the
+    // next level loads (headless runs are reproducible).
+    const fs::path trace = dir / "trace.jsonl";
+    const fs::path first = dir / "first";
+    ASSERT_EQ(RunGloopa("--headless --autoplay --levels 2 --data-dir " + first.string() + " --trace " + trace.string())
+                  .exitCode,
+              0);
+    double winAt = -1, creditAt = -1, loadAt = -1;
+    int credited = -1;
+    std::ifstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto j = nlohmann::json::parse(line);
+        const std::string ev = j["event"];
+        const double t = j["t"];
+        if (winAt < 0 && ev == "GameplayManager.OnLevelEnded") winAt = t;
+        else if (winAt >= 0 && creditAt < 0 && ev == "CurrencyManager.OnCurrencyUpdate") {
+            creditAt = t;
+            credited = j["args"][1];
+        } else if (creditAt >= 0 && loadAt < 0 && ev == "SceneManager.sceneLoaded")
+            loadAt = t;
+    }
+    ASSERT_GT(credited, 0) << "the bot picks up coins in the first level";
+    ASSERT_GT(loadAt, creditAt + 0.1);
+
+    // The same run killed between the credit and the next level's load.
+    const fs::path second = dir / "second";
+    bool killed = false;
+    const std::string crashAt = std::to_string((creditAt + loadAt) / 2);
+    RunGloopa("--headless --autoplay --levels 2 --data-dir " + second.string() + " --crash-at " + crashAt, &killed);
+    ASSERT_TRUE(killed) << "--crash-at " << crashAt << " ends the run with SIGKILL";
+    EXPECT_EQ(platform::Prefs::Open((second / "prefs.db").string())->GetInt("Currency"), credited);
+}
+
+TEST_F(AppRun, AutoplayWinsLevelsAndBanksEveryCoinItPicksUp) {
+    const RunResult r = RunGloopa("--headless --autoplay --levels 3 --data-dir " + dir.string());
+    ASSERT_EQ(r.exitCode, 0);
+    const auto j = nlohmann::json::parse(LastLine(r.out), nullptr, false);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    EXPECT_EQ(j["won"], 3);
+    EXPECT_EQ(j["errors"], 0);
+    EXPECT_GT(j["collected"].get<int>(), 0);
+    EXPECT_EQ(j["coins"], j["collected"]) << "a fresh player's balance is what the run picked up";
+    EXPECT_EQ(platform::Prefs::Open((dir / "prefs.db").string())->GetInt("Currency"), j["coins"].get<int>());
+
+    // A second run on the same data continues from the saved progress.
+    const RunResult again = RunGloopa("--headless --autoplay --levels 2 --data-dir " + dir.string());
+    const auto k = nlohmann::json::parse(LastLine(again.out), nullptr, false);
+    ASSERT_TRUE(k.is_object()) << again.out;
+    EXPECT_GT(k["level"].get<int>(), j["level"].get<int>());
+    EXPECT_GE(k["coins"].get<int>(), j["coins"].get<int>());
 }
