@@ -72,7 +72,7 @@ void GameManager::Awake() {
     CurrentLevel = PlayerPrefs::GetInt(kCurrentLevelKey, 0);
     LevelCount = allChapters.GetLevelCount();
     const std::string sceneName = ActiveSceneName();
-    creationScene_ = world()->ActiveScene();
+    creationSceneName_ = sceneName;
     gLoadRequested = false;
 
     if (uniqueScene) {
@@ -164,10 +164,15 @@ int GameManager::GetCurrentChapterLevelCount() {
 }
 
 void GameManager::OnSceneLoaded(platform::Scene* scene, platform::LoadSceneMode) {
-    if (skipCreationScene_ && scene == creationScene_) {
-        // The boot scene is about to be replaced by the level just requested.
+    if (skipCreationScene_) {
+        // The scene the manager was made in is about to be replaced by the
+        // level just requested, so it needs no level of its own. Its
+        // notification, if it comes at all, is the first one (same load as
+        // the manager's Awake); a manager made outside a load never gets one,
+        // and the requested scene always has another name. Matching by name
+        // also keeps a freed scene's address from being mistaken for it.
         skipCreationScene_ = false;
-        return;
+        if (scene && scene->name() == creationSceneName_) return;
     }
     for (Level* l : world()->FindObjectsOfType<Level>())
         if (l->isActiveAndEnabled()) return;

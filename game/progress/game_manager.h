@@ -76,7 +76,7 @@ class GameManager : public platform::Component {
     void OnSceneLoaded(platform::Scene* scene, platform::LoadSceneMode mode);
     bool subscribed_ = false;
     bool skipCreationScene_ = false;
-    platform::Scene* creationScene_ = nullptr;
+    std::string creationSceneName_;
 };
 
 }  // namespace Gloopa

@@ -235,6 +235,29 @@ TEST_F(GameManagerTest, SingleSceneModeClonesTheLevelTemplates) {
     EXPECT_EQ(world->FindObjectsOfType<Gloopa::Level>().size(), 1u);
 }
 
+// A manager added in code (not by a scene load) gets no notification for the
+// scene it was made in; the scene it asks for must still receive its level.
+TEST_F(GameManagerTest, ManagerMadeOutsideALoadStillFillsTheSceneItAsksFor) {
+    scenes["Test"] = [](platform::World&, platform::Scene&) {};
+    LoadNow("Test");
+    GameManager::SpawnLevelTemplate = [this](const std::string& name) {
+        spawned.push_back(name);
+        platform::SceneObject* o = world->CreateObject(name);
+        o->AddComponent<Gloopa::Level>();
+        return o;
+    };
+    // The build holds Awake back until the fields are set.
+    world->BeginBuild();
+    auto* gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
+    gm->allChapters = chapters;
+    gm->uniqueScene = true;
+    gm->uniqueSceneName = "LevelMono";
+    world->EndBuild();
+    Frames(1);
+    EXPECT_EQ(ActiveSceneName(), "LevelMono");
+    EXPECT_EQ(spawned, (std::vector<std::string>{"levels/level1"}));
+}
+
 TEST_F(GameManagerTest, LevelIndexPastTheTablesClonesNothing) {
     uniqueScene = true;
     uniqueSceneName = "LevelMono";
