@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
             platform::WindowOptions wo;
             wo.screenshotPath = opts.screenshotPath;
             wo.assetsDir = setup.assetsRoot();
+            // A screenshot run steps like a headless run, so its picture is reproducible.
+            if (!opts.screenshotPath.empty()) wo.fixedFrame = kHeadlessFrame;
             wo.screenshotAt = opts.screenshotPath.empty() ? -1.f : opts.screenshotAt;
             exitCode = platform::RunWindow(
                 world, wo, [&](platform::World&) { if (bot) bot->BeforeFrame(); },

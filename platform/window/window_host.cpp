@@ -168,7 +168,8 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
         }
 
         const double t = now();
-        const float dt = static_cast<float>(std::clamp(t - last, 0.0, 1.0 / 15.0));
+        const float dt = opts.fixedFrame > 0 ? opts.fixedFrame
+                                             : static_cast<float>(std::clamp(t - last, 0.0, 1.0 / 15.0));
         last = t;
         world.input().SetScreenSize(Vec2(dw, dh));
         if (beforeFrame) beforeFrame(world);

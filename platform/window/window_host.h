@@ -15,6 +15,9 @@ struct WindowOptions {
     std::string screenshotPath;
     float screenshotAt = -1;
     bool vsync = true;
+    /// Seconds per frame; 0 follows the real clock. A fixed step makes a run
+    /// (and so a screenshot) the same as the headless run of the same flags.
+    float fixedFrame = 0.f;
     /// Folder holding shaders/ (the assets folder). Empty: the assets folder
     /// next to the sources this was built from.
     std::string assetsDir;
