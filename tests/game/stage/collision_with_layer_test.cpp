@@ -122,16 +122,18 @@ TEST_F(ProbeTest, BlankTagAcceptsAnyTagAndTriggersCount) {
 
 TEST_F(ProbeTest, TurningTheObjectMovesTheBoxCornersButNotItsOffsetCentre) {
     probe->triggerOnce = false;
-    probe->offsetCollision = {0, 5, 0};
-    // Half extents 1: (0.9, 5, 0.9) is in the corner, (1.35, 5, 0) only in the
+    // A sideways offset: were it turned with the object, the 45° box below
+    // would swing away from both things.
+    probe->offsetCollision = {3, 5, 0};
+    // Half extents 1: (3.9, 5, 0.9) is in the corner, (4.35, 5, 0) only in the
     // box turned by 45°.
-    Thing("Corner", {0.9f, 5, 0.9f});
-    Thing("Tip", {1.35f, 5, 0});
+    Thing("Corner", {3.9f, 5, 0.9f});
+    Thing("Tip", {4.35f, 5, 0});
     EXPECT_EQ(Steps(1), (Log{"Corner"}));
     probe->transform()->SetEulerAngles({0, 45, 0});
     EXPECT_EQ(Steps(1), (Log{"Tip"}));
     // The offset stays in world axes.
-    EXPECT_NEAR(glm::distance(probe->collisionPoint, Vec3(0, 5, 0)), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::distance(probe->collisionPoint, Vec3(3, 5, 0)), 0.f, 1e-5f);
 
     probe->colliderType = CollisionWithLayer::ColliderType::Sphere;
     probe->sphereRadius = 1.05f;
