@@ -1,9 +1,13 @@
 #pragma once
 // Static multicast events. Add appends a (listener, handler) pair, Remove takes
 // out the last equal pair, Raise calls the pairs present when it began, in order,
-// and skips pairs whose listener object has been destroyed. Raise never allocates
-// (unless a trace is being written).
+// and skips pairs whose listener object has been destroyed. A handler may add or
+// remove pairs while a raise runs: a pair added then waits for the next raise, a
+// pair removed then is still called by the raises already running (like a
+// snapshot of the list taken when each raise began) but by no later one. Raise
+// never allocates (unless a trace is being written).
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -70,12 +74,15 @@ public:
         if (name_[0] && EventTrace::Active()) EventTrace::Write(name_, TraceArgs(args...));
         if (entries_.empty()) return;
         const size_t count = entries_.size();
+        const uint64_t raise = ++raiseSeq_;
         ++depth_;
         for (size_t i = 0; i < count; ++i) {
             Entry& e = entries_[i];
-            if (e.removed) continue;
+            // Removed by a handler of a raise that began before this one: gone.
+            if (e.removed && raise > e.removedAt) continue;
             if (e.tracksLife && (!e.life || !e.life->target || !e.life->target->IsAlive())) continue;
-            // Copy: a handler may add pairs and reallocate the vector.
+            // Stays valid while it runs: a Push during a raise retires the old
+            // storage instead of freeing it.
             Handler* fn = &entries_[i].fn;
             (*fn)(args...);
         }
@@ -91,7 +98,10 @@ public:
     void ClearForTests() {
         if (depth_ == 0) entries_.clear();
         else
-            for (auto& e : entries_) e.removed = dirty_ = true;
+            for (auto& e : entries_) {
+                e.removed = dirty_ = true;
+                e.removedAt = 0;  // cleared: not even the running raises call it
+            }
     }
 
 private:
@@ -100,6 +110,7 @@ private:
         std::shared_ptr<LifeToken> life;
         bool tracksLife = false;
         bool removed = false;
+        uint64_t removedAt = 0;  // latest raise begun when it was removed
         Handler fn;
     };
 
@@ -134,6 +145,7 @@ private:
             if (!e.removed && e.key == key) {
                 if (depth_ > 0) {
                     e.removed = true;
+                    e.removedAt = raiseSeq_;
                     dirty_ = true;
                 } else {
                     entries_.erase(entries_.begin() + static_cast<long>(i));
@@ -152,6 +164,7 @@ private:
     const char* name_;
     std::vector<Entry> entries_;
     std::vector<std::vector<Entry>> retired_;  // storage kept alive while a raise runs
+    uint64_t raiseSeq_ = 0;  // numbers the raises, to tell which began before a removal
     int depth_ = 0;
     bool dirty_ = false;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "maker/generic_routines.h"
 #include "platform/core/world.h"
 
@@ -127,4 +129,62 @@ TEST_F(RoutineWorld, MoveToFollowsAMovingTarget) {
     GenericRoutines::MoveTo(mover, 0.f, target, [&] { now = true; }, owner);
     EXPECT_TRUE(now);
     EXPECT_EQ(mover->position(), Vec3(7, 7, 7));
+}
+
+TEST_F(RoutineWorld, InterpolateFollowsTheBezierCurveOfItsControlPoints) {
+    // Closed form of the curve through the start and the given points, to check
+    // the level-by-level construction against.
+    auto bezier = [](std::vector<Vec3> p, float t) {
+        for (size_t n = p.size(); n > 1; --n)
+            for (size_t j = 0; j + 1 < n; ++j) p[j] = p[j] + (p[j + 1] - p[j]) * t;
+        return p[0];
+    };
+    const std::vector<std::vector<Vec3>> cases = {
+        {{4, 2, 0}},                                // straight line
+        {{2, 4, 0}, {4, 0, 0}},                     // quadratic
+        {{0, 4, 0}, {4, 4, 2}, {4, 0, -2}},         // cubic
+    };
+    for (const auto& given : cases) {
+        const Vec3 start(1, 0, 0);
+        mover->SetPosition(start);
+        std::vector<Vec3> control = {start};
+        control.insert(control.end(), given.begin(), given.end());
+        const float duration = 0.5f;
+        bool done = false;
+        const float startTime = Time::time();
+        GenericRoutines::Interpolate(mover, duration, [&] { done = true; }, owner, &given);
+        for (int frame = 0; frame < 60 && !done; ++frame) {
+            w.Step(kDt);
+            if (done) break;
+            const float t = std::clamp((Time::time() - startTime) / duration, 0.f, 1.f);
+            const Vec3 want = bezier(control, t);
+            ASSERT_NEAR(glm::distance(mover->position(), want), 0.f, 1e-4f) << given.size() << " points, t=" << t;
+        }
+        EXPECT_TRUE(done) << given.size();
+        EXPECT_EQ(mover->position(), given.back()) << given.size();
+    }
+}
+
+TEST_F(RoutineWorld, MoveToStopsWhenItsObjectOrTargetIsDestroyed) {
+    for (bool destroyTarget : {false, true}) {
+        Transform* obj = w.CreateObject("obj")->transform();
+        Transform* target = w.CreateObject("target")->transform();
+        target->SetPosition({10, 0, 0});
+        int calls = 0;
+        GenericRoutines::MoveTo(obj, 0.5f, target, [&] { ++calls; }, owner);
+        w.Step(kDt);
+        w.Step(kDt);
+        const Vec3 before = obj->position();
+        EXPECT_GT(before.x, 0.f) << destroyTarget;
+        w.Destroy((destroyTarget ? target : obj)->gameObject());
+        if (destroyTarget) {
+            // The goal is gone: the object stays where it was.
+            w.RunFor(1.f, kDt);
+            EXPECT_EQ(obj->position(), before);
+        } else {
+            w.RunFor(1.f, kDt);
+        }
+        EXPECT_EQ(calls, 0) << destroyTarget;
+        EXPECT_EQ(owner->RunningRoutineCount(), 0) << destroyTarget;
+    }
 }

@@ -86,15 +86,37 @@ TEST(Event, ChangesDuringARaiseApplyToTheNextRaise) {
     EXPECT_EQ(log, (std::vector<std::string>{"d", "c"}));
 }
 
-TEST(Event, RemovalOfALaterPairDuringARaiseSkipsIt) {
-    Event<> ev{"Test.OnSkip"};
+TEST(Event, PairRemovedDuringARaiseIsStillCalledByItButNotByLaterRaises) {
+    Event<int> ev{"Test.OnSkip"};
     std::vector<std::string> log;
     int k1 = 0, k2 = 0;
-    ev.Add(&k1, [&] {
-        log.push_back("1");
-        ev.Remove(&k2);
+    ev.Add(&k1, [&](int depth) {
+        log.push_back("1@" + std::to_string(depth));
+        if (depth == 0) {
+            ev.Remove(&k2);
+            ev.Raise(1);  // begins after the removal: k2 is gone for it
+        }
     });
-    ev.Add(&k2, [&] { log.push_back("2"); });
-    ev.Raise();
-    EXPECT_EQ(log, (std::vector<std::string>{"1"}));
+    ev.Add(&k2, [&](int depth) { log.push_back("2@" + std::to_string(depth)); });
+    ev.Raise(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"1@0", "1@1", "2@0"}));
+    log.clear();
+    ev.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"1@2"}));
+    EXPECT_EQ(ev.ListenerCount(), 1u);
+}
+
+TEST(Event, ListenerDestroyedDuringARaiseIsSkipped) {
+    World w;
+    std::vector<std::string> log;
+    SceneObject* ob = w.CreateObject("b");
+    auto* b = ob->AddComponent<Listener>();
+    b->log = &log;
+    b->name = "b";
+    Event<int> ev{"Test.OnThing"};
+    int key = 0;
+    ev.Add(&key, [&](int) { w.Destroy(ob); });
+    ev.Add(b, &Listener::OnThing);
+    ev.Raise(1);
+    EXPECT_TRUE(log.empty()) << "a listener whose object was destroyed is not called, even in the same raise";
 }
