@@ -64,9 +64,10 @@ bool Prefs::Load() {
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return false;
     sqlite3_busy_timeout(db_, 2000);
-    // Each write is its own committed transaction; WAL keeps that cheap and a
-    // killed process loses nothing that was committed.
-    if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=NORMAL")) return false;
+    // Each write is its own committed transaction. WAL keeps that cheap; FULL
+    // syncs the log on every commit, so neither a killed process nor a power
+    // cut loses a save that was reported written (writes are a few per level).
+    if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=FULL")) return false;
     if (!Exec(db_, kSchema)) return false;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr) != SQLITE_OK)
