@@ -32,11 +32,14 @@ void CurrencyManager::Awake() {
 void CurrencyManager::Start() { SetCurrency(currency); }
 
 void CurrencyManager::OnDestroy() {
-    // Instance() skips this manager once its destruction is under way, so the
-    // lookup may find the next scene's manager or none; either way the store
-    // must end with the balance the player has.
-    if (CurrencyManager* m = Instance()) platform::PlayerPrefs::SetInt(kKey, m->currency);
-    else platform::PlayerPrefs::SetInt(kKey, currency);
+    // The cached manager still counts while its own destruction runs: it holds
+    // the balance every write went to, and another manager's copy may be stale.
+    // With no manager cached or left (a scene change destroys the outgoing one
+    // before the next exists), this one's balance is the player's.
+    CurrencyManager* m = instance.GetEvenIfDying();
+    if (!m) m = Instance();
+    if (!m) m = this;
+    platform::PlayerPrefs::SetInt(kKey, m->currency);
 }
 
 }  // namespace Gloopa

@@ -105,3 +105,19 @@ TEST_F(CurrencyWorld, CreditedCoinsAreInTheStoreBeforeTheSceneEnds) {
     EXPECT_EQ(reopened->GetInt("Currency", -1), 17);
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(CurrencyWorld, DestroyedManagerStoresTheBalanceItWasGivenNotAnotherManagersCopy) {
+    // A second manager (an additive scene, say) read the store before the
+    // credit; it must not overwrite it when the one in use goes away.
+    w.prefs().SetInt("Currency", 40);
+    CurrencyManager* used = MakeManager(0);
+    CurrencyManager* other = MakeManager(0);
+    w.Step(kDt);
+    ASSERT_EQ(CurrencyManager::Instance(), used);
+    CurrencyManager::SetCurrency(CurrencyManager::Currency() + 15);
+
+    w.Destroy(used->gameObject());
+    w.Step(kDt);
+    EXPECT_EQ(w.prefs().GetInt("Currency", -1), 55);
+    EXPECT_EQ(CurrencyManager::Instance(), other) << "the survivor is found once the first is gone";
+}
