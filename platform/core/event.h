@@ -78,7 +78,8 @@ public:
         ++depth_;
         for (size_t i = 0; i < count; ++i) {
             Entry& e = entries_[i];
-            // Removed by a handler of a raise that began before this one: gone.
+            // Removed before this raise began: gone. One removed while this
+            // raise runs is still called by it.
             if (e.removed && raise > e.removedAt) continue;
             if (e.tracksLife && (!e.life || !e.life->target || !e.life->target->IsAlive())) continue;
             // Stays valid while it runs: a Push during a raise retires the old
@@ -86,7 +87,10 @@ public:
             Handler* fn = &entries_[i].fn;
             (*fn)(args...);
         }
-        if (--depth_ == 0 && dirty_) Compact();
+        if (--depth_ == 0) {
+            if (dirty_) Compact();
+            else if (!retired_.empty()) retired_.clear();  // storage outgrown by Adds during the raise
+        }
     }
 
     size_t ListenerCount() const {

@@ -120,3 +120,29 @@ TEST(Event, ListenerDestroyedDuringARaiseIsSkipped) {
     ev.Raise(1);
     EXPECT_TRUE(log.empty()) << "a listener whose object was destroyed is not called, even in the same raise";
 }
+
+TEST(Event, HandlerThatAddsManyPairsKeepsRunningOnItsOwnState) {
+    // Enough Adds to outgrow the storage while the adding handler still runs.
+    // Its one-pointer capture sits inside the stored handler, so reading it
+    // after the Adds touches freed memory if the storage was let go (a
+    // sanitizer run reports it; the counts below catch lost or early pairs).
+    struct State {
+        Event<>* ev;
+        std::vector<int> keys = std::vector<int>(64);
+        int calledAdded = 0;
+        std::vector<std::string> log;
+    };
+    Event<> ev{"Test.OnGrow"};
+    State st{&ev};
+    int tag = 0;
+    ev.Add(&tag, [s = &st] {
+        for (int& k : s->keys) s->ev->Add(&k, [s] { ++s->calledAdded; });
+        s->log.push_back("adder");
+    });
+    ev.Raise();
+    EXPECT_EQ(st.log, (std::vector<std::string>{"adder"}));
+    EXPECT_EQ(st.calledAdded, 0) << "pairs added during a raise wait for the next one";
+    ev.Remove(&tag);
+    ev.Raise();
+    EXPECT_EQ(st.calledAdded, static_cast<int>(st.keys.size()));
+}
