@@ -1,0 +1,59 @@
+#include "maker/touch/touch_handler_2d.h"
+
+#include "maker/touch/touch_input_2d.h"
+#include "platform/core/reflect.h"
+#include "platform/core/time.h"
+
+namespace MorvoResources::MorvoUtils {
+
+using platform::Time;
+
+void TouchHandler2D::Start() {
+    TouchInput2D::OnInputStart.Add(this, &TouchHandler2D::InputStarted);
+    TouchInput2D::OnInputMoved.Add(this, &TouchHandler2D::InputRuntime);
+    TouchInput2D::OnInputEnd.Add(this, &TouchHandler2D::InputEnded);
+    subscribed_ = true;
+}
+
+void TouchHandler2D::OnDestroy() {
+    // A handler destroyed before its Start never subscribed; removing would
+    // take out another handler's pair.
+    if (!subscribed_) return;
+    TouchInput2D::OnInputStart.Remove(this, &TouchHandler2D::InputStarted);
+    TouchInput2D::OnInputMoved.Remove(this, &TouchHandler2D::InputRuntime);
+    TouchInput2D::OnInputEnd.Remove(this, &TouchHandler2D::InputEnded);
+    subscribed_ = false;
+}
+
+void TouchHandler2D::InputStarted() {
+    inputStarted = true;
+    inputStartPosition = inputRuntimePosition = inputRuntimePreviousPosition = inputPos =
+        TouchInput2D::GetRuntimePositionRaw();
+    inputStartTime = Time::time();
+}
+
+void TouchHandler2D::InputRuntime() {
+    inputPos = TouchInput2D::GetRuntimePositionRaw();
+    inputRuntimePreviousPosition = inputRuntimePosition;
+    inputRuntimePosition = inputPos;
+    inputDuration = Time::time() - inputStartTime;
+    if (hasTapMaxDuration && inputDuration <= kHoldBackShare * tapMaxDuration) return;
+    OnMove.Raise(inputRuntimePosition - inputRuntimePreviousPosition);
+}
+
+void TouchHandler2D::InputEnded() {
+    // The latest raw position, not the end position: the last move's place.
+    inputPos = TouchInput2D::GetRuntimePositionRaw();
+    inputEndTime = Time::time();
+    inputStarted = false;
+    inputEndPosition = inputPos;
+    inputDuration = inputEndTime - inputStartTime;
+    if (inputDuration <= tapMaxDuration) OnTapped.Raise();
+}
+
+GLOOPA_COMPONENT(TouchHandler2D, "TouchHandler2D") {
+    t.Field("hasTapMaxDuration", &TouchHandler2D::hasTapMaxDuration);
+    t.Field("tapMaxDuration", &TouchHandler2D::tapMaxDuration);
+}
+
+}  // namespace MorvoResources::MorvoUtils
