@@ -28,6 +28,9 @@ public:
     /// Called when a drag ends with a speed in canvas units per second.
     void Fling(Vec2 velocity);
     bool isDragging() const { return dragging_; }
+    /// Whether a drag on the view moves its content. Views that move only by
+    /// their scrollbar (or from code) answer false.
+    virtual bool ScrollsOnDrag() const { return true; }
 
     void LateUpdate() override;
 

@@ -97,7 +97,7 @@ void UiSystem::Press(Vec2 p) {
     const Hit hit = Raycast(p);
     pressed_.Reset(hit.button && hit.button->IsInteractable() ? hit.button : nullptr);
     if (Button* b = pressed_.Get()) b->pressed_ = true;
-    scroll_.Reset(hit.scroll);
+    scroll_.Reset(hit.scroll && hit.scroll->ScrollsOnDrag() ? hit.scroll : nullptr);
     scrollbar_.Reset(hit.scrollbar && hit.scrollbar->interactable ? hit.scrollbar : nullptr);
 }
 
