@@ -165,7 +165,9 @@ TEST_F(CanvasWorld, LevelEndRunsBannerCoinsCountAndNextButtonOnTime) {
         EXPECT_EQ(fx->isPlaying(), s.coinsFlying);
         EXPECT_EQ(On("NextLevelScreen/NextButton"), s.nextButton);
         EXPECT_EQ(CurrencyManager::Currency(), s.balance);
-        if (*s.gainState) EXPECT_EQ(gain->CurrentStateName(0), s.gainState);
+        if (*s.gainState) {
+            EXPECT_EQ(gain->CurrentStateName(0), s.gainState);
+        }
     }
     EXPECT_EQ(Text("CoinGain/Holder/Value"), "+4");
     EXPECT_TRUE(On("CoinGain/Holder")) << "the total shows even with no pickup during the level";
@@ -229,9 +231,13 @@ TEST_F(CanvasWorld, SpikeShowsRetryEvenOverTheNextLevelScreenAndRetryReloads) {
 TEST_F(CanvasWorld, NextButtonLoadsTheFollowingLevel) {
     Open(true);
     Tap("StartScreen/StartButton");
+    const int balanceWrites = Count("CurrencyManager.OnCurrencyUpdate");
     GameplayManager::OnLevelEndedCurrency.Raise(0);
     Seconds(6.2f);
     ASSERT_TRUE(On("NextLevelScreen/NextButton"));
+    EXPECT_EQ(Text("CoinGain/Holder/Value"), "+0") << "a level without coins still shows its total";
+    ASSERT_EQ(Count("CurrencyManager.OnCurrencyUpdate"), balanceWrites + 1) << "and writes the balance";
+    EXPECT_EQ(Of("CurrencyManager.OnCurrencyUpdate").back().args, (std::vector<std::string>{"10", "10"}));
     Tap("NextLevelScreen/NextButton");
     EXPECT_EQ(loads.back(), "Level2");
     EXPECT_FALSE(GameManager::FirstLevelInSession);
