@@ -46,12 +46,13 @@ public:
     /// Alpha of the text background and the scrollbar track in the see-through look.
     float backgroundsAlpha = 0.2f;
     platform::Color logTextTransparentColor{0, 0, 0, 1};
-    // Entry colours; the defaults stay apart for colour-blind players too
-    // (vermilion and amber on dark, darker shades over the game).
-    platform::Color transparentErrorColor{0.64f, 0.16f, 0.f, 1.f};
-    platform::Color transparentWarningColor{0.f, 0.35f, 0.62f, 1.f};
-    platform::Color opaqueErrorColor{1.f, 0.42f, 0.2f, 1.f};
-    platform::Color opaqueWarningColor{0.94f, 0.89f, 0.26f, 1.f};
+    // Entry colours, from a palette that stays apart for colour-blind players
+    // too: light vermilion and yellow on the dark panel, vermilion and blue
+    // over the game.
+    platform::Color transparentErrorColor{0.835f, 0.369f, 0.f, 1.f};   // D55E00
+    platform::Color transparentWarningColor{0.f, 0.447f, 0.698f, 1.f}; // 0072B2
+    platform::Color opaqueErrorColor{1.f, 0.478f, 0.271f, 1.f};        // FF7A45
+    platform::Color opaqueWarningColor{0.941f, 0.894f, 0.259f, 1.f};   // F0E442
     /// Write one entry of each kind over the first half minute, for a demo.
     bool showPresentation = false;
     /// Which look is current.
