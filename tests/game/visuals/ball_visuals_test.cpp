@@ -137,7 +137,7 @@ TEST_F(VisualsWorld, PassagesSetTheirPoseParameterAndTheLeanLayerWeight) {
         std::function<void()> raise;
         const char* parameter;
         bool value;
-        float weight;  // layer 1 afterwards; < 0: unchanged (1)
+        float weight;  // layer 1 weight afterwards
     };
     const std::vector<Case> cases = {
         {[] { HatchTransition::OnStartHatchTransition.Raise(); }, "StagePassed", true, 0},
