@@ -8,6 +8,10 @@
 #include "game/interface/canvas_manager.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/game_manager.h"
+#include "maker/extensions/fps_display.h"
+#include "maker/morvo_utils/debug_canvas.h"
+#include "maker/morvo_utils/debug_console.h"
+#include "platform/ui/text_label.h"
 #include "game/game_fixture.h"
 #include "platform/core/scene.h"
 
@@ -150,4 +154,27 @@ TEST_F(CheatKeysTemplateTest, MoreLivesChangesNothing) {
     EXPECT_EQ(hacks, std::vector<Hack>{Hack::MoreLives});
     EXPECT_TRUE(loads.empty());
     EXPECT_EQ(Gloopa::CurrencyManager::Currency(), 40);
+}
+
+// The developer sample scene: console, panel with the frame-rate display and
+// cheat keys, all working together.
+TEST_F(HackerHelperTest, DevToolsSceneShowsCheatsInTheConsole) {
+    UseSceneFiles();
+    std::vector<std::string> build = world->buildList();
+    build.push_back("DevTools");
+    world->SetBuildList(build);
+    const int errorsBefore = Log::ErrorCount();
+    LoadNow("DevTools");
+    ASSERT_EQ(ActiveSceneName(), "DevTools");
+    EXPECT_EQ(Log::ErrorCount(), errorsBefore);
+    Frames();
+    ASSERT_NE(world->FindObjectOfType<FPSDisplay>(), nullptr);
+    ASSERT_NE(world->FindObjectOfType<MorvoUtils::DebugCanvas>(true), nullptr);
+    auto* console = world->FindObjectOfType<MorvoUtils::DebugConsole>();
+    ASSERT_NE(console, nullptr);
+
+    Tap({Key::F1});
+    EXPECT_EQ(hacks, std::vector<Hack>{Hack::MoreLives});
+    EXPECT_EQ(console->logText.Get()->text.rfind("HackHelper: MoreLives\r\n\n", 0), 0u)
+        << console->logText.Get()->text;
 }
