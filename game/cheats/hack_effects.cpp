@@ -23,15 +23,22 @@ void HackEffects::OnDestroy() {
 
 void HackEffects::Apply(Hack hack) {
     switch (hack) {
-        case Hack::MoreCurrency: CurrencyManager::SetCurrency(CurrencyManager::Currency() + currencyAmount); break;
+        case Hack::MoreCurrency:
+            CurrencyManager::SetCurrency(CurrencyManager::Currency() + currencyAmount);
+            break;
         case Hack::SkipLevel:
-        case Hack::Win: GameManager::LoadLevel(0, false); break;
-        case Hack::Lose: GameManager::RestartLevel(); break;
+        case Hack::Win:
+            GameManager::LoadLevel(0, false);
+            break;
+        case Hack::Lose:
+            GameManager::RestartLevel();
+            break;
         case Hack::StartTutorial:
             platform::PlayerPrefs::DeleteKey(CanvasManager::kTutorialKey);
             GameManager::RestartLevel();
             break;
-        case Hack::MoreLives: break;
+        case Hack::MoreLives:
+            break;
     }
 }
 

@@ -11,7 +11,7 @@
 namespace Gloopa {
 
 class HackEffects : public platform::Component {
-public:
+  public:
     /// Coins added by MoreCurrency.
     int currencyAmount = 100;
 
@@ -20,7 +20,7 @@ public:
     /// Carries out one cheat.
     void Apply(Hack hack);
 
-private:
+  private:
     bool subscribed_ = false;
 };
 

@@ -23,7 +23,7 @@ struct HackKeyMapping {
 };
 
 class HackerHelper : public platform::Component {
-public:
+  public:
     std::vector<HackKeyMapping> hackKeyMappings;
     bool logHacks = false;
 

@@ -13,7 +13,7 @@ class TextLabel;
 }
 
 class FPSDisplay : public platform::Component {
-public:
+  public:
     platform::Ref<platform::TextLabel> fpsValue;
     platform::Ref<platform::TextLabel> averageValue;
     platform::Ref<platform::TextLabel> tenPercentValue;

@@ -51,8 +51,10 @@ void DebugCanvas::Setup() {
     });
     wire(clearPrefs.Get(), [] { ::platform::PlayerPrefs::DeleteAll(); });
 
-    if (::platform::TextLabel* label = platform.Get()) label->SetText(::platform::SystemInfo::operatingSystem());
-    if (::platform::TextLabel* label = versionNumber.Get()) label->SetText("v" + ::platform::Application::version());
+    if (::platform::TextLabel* label = platform.Get())
+        label->SetText(::platform::SystemInfo::operatingSystem());
+    if (::platform::TextLabel* label = versionNumber.Get())
+        label->SetText("v" + ::platform::Application::version());
 }
 
 }  // namespace MorvoUtils

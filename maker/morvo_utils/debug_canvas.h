@@ -14,7 +14,7 @@ class TextLabel;
 namespace MorvoUtils {
 
 class DebugCanvas : public platform::Component {
-public:
+  public:
     /// Build index of the scene that resetGame loads.
     int gameResetSceneID = 0;
     /// Keep the panel alive across scene loads (its object must be a root).

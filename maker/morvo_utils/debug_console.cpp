@@ -60,7 +60,8 @@ void RecolorTags(std::string& text, const std::string& from, const std::string& 
     if (from == to) return;
     const std::string needle = "<color=#" + from + ">";
     const std::string replacement = "<color=#" + to + ">";
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + replacement.size()))
+    for (size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + replacement.size()))
         text.replace(at, needle.size(), replacement);
 }
 
@@ -87,7 +88,8 @@ std::string DebugConsole::EntryFor(const std::string& message, LogType type) con
             const std::string& colour = isTransparent ? transparentWarningStr : opaqueWarningStr;
             return "<b><color=#" + colour + ">W:" + message + "</color></b>" + kLineEnd;
         }
-        default: return message + kLineEnd;
+        default:
+            return message + kLineEnd;
     }
 }
 

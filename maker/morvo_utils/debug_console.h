@@ -27,7 +27,7 @@ class TextLabel;
 namespace MorvoUtils {
 
 class DebugConsole : public platform::Component {
-public:
+  public:
     // --- Authored ---------------------------------------------------------------
     platform::Ref<platform::Image> textBackground;
     platform::Ref<platform::CanvasGroup> textCanvasGroup;
@@ -49,10 +49,10 @@ public:
     // Entry colours, from a palette that stays apart for colour-blind players
     // too: light vermilion and yellow on the dark panel, vermilion and blue
     // over the game.
-    platform::Color transparentErrorColor{0.835f, 0.369f, 0.f, 1.f};   // D55E00
-    platform::Color transparentWarningColor{0.f, 0.447f, 0.698f, 1.f}; // 0072B2
-    platform::Color opaqueErrorColor{1.f, 0.478f, 0.271f, 1.f};        // FF7A45
-    platform::Color opaqueWarningColor{0.941f, 0.894f, 0.259f, 1.f};   // F0E442
+    platform::Color transparentErrorColor{0.835f, 0.369f, 0.f, 1.f};    // D55E00
+    platform::Color transparentWarningColor{0.f, 0.447f, 0.698f, 1.f};  // 0072B2
+    platform::Color opaqueErrorColor{1.f, 0.478f, 0.271f, 1.f};         // FF7A45
+    platform::Color opaqueWarningColor{0.941f, 0.894f, 0.259f, 1.f};    // F0E442
     /// Write one entry of each kind over the first half minute, for a demo.
     bool showPresentation = false;
     /// Which look is current.
@@ -82,7 +82,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void HandleLog(const std::string& message, const std::string& stackTrace, platform::LogType type);
     platform::Routine Presentation();
     /// The pointer, in units of the panel's canvas: the first touch, else the mouse.

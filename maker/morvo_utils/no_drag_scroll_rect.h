@@ -7,7 +7,7 @@
 namespace MorvoUtils {
 
 class NoDragScrollRect : public platform::ScrollRect {
-public:
+  public:
     bool ScrollsOnDrag() const override { return false; }
 };
 

@@ -6,7 +6,9 @@
 
 namespace MorvoUtils {
 
-GLOOPA_COMPONENT(PointerDownTrigger, "PointerDownTrigger") { t.Field("onPointerDown", &PointerDownTrigger::onPointerDown); }
+GLOOPA_COMPONENT(PointerDownTrigger, "PointerDownTrigger") {
+    t.Field("onPointerDown", &PointerDownTrigger::onPointerDown);
+}
 
 void PointerDownTrigger::Update() {
     platform::World* w = world();

@@ -9,7 +9,7 @@
 namespace MorvoUtils {
 
 class PointerDownTrigger : public platform::Component {
-public:
+  public:
     platform::InspectorEvent onPointerDown;
 
     void Update() override;

@@ -1,19 +1,20 @@
+#include "game/cheats/hacker_helper.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/cheats/hack_effects.h"
-#include "game/cheats/hacker_helper.h"
+#include "game/game_fixture.h"
 #include "game/interface/canvas_manager.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/game_manager.h"
 #include "maker/extensions/fps_display.h"
 #include "maker/morvo_utils/debug_canvas.h"
 #include "maker/morvo_utils/debug_console.h"
-#include "platform/ui/text_label.h"
-#include "game/game_fixture.h"
 #include "platform/core/scene.h"
+#include "platform/ui/text_label.h"
 
 using namespace platform;
 using Gloopa::Hack;
@@ -23,7 +24,7 @@ using Gloopa::HackKeyMapping;
 namespace {
 
 class HackerHelperTest : public game_testing::GameFixture {
-public:
+  public:
     std::vector<Hack> hacks;
 
     void SetUp() override {
@@ -57,7 +58,10 @@ public:
 }  // namespace
 
 TEST_F(HackerHelperTest, KeysDownThisFrameRaiseTheirCheatsInMappingOrder) {
-    MakeHelper({{Hack::Win, Key::F3}, {Hack::MoreLives, Key::F1}, {Hack::MoreCurrency, Key::F2}, {Hack::Lose, Key::F1}},
+    MakeHelper({{Hack::Win, Key::F3},
+                {Hack::MoreLives, Key::F1},
+                {Hack::MoreCurrency, Key::F2},
+                {Hack::Lose, Key::F1}},
                false);
     Frames();
     // Pressed F1 before F3, in one frame: the mappings decide the order, and a
@@ -99,7 +103,7 @@ TEST_F(HackerHelperTest, LogsEachCheatOnlyWhenAsked) {
 
 // The developer template: cheat keys F1..F6 with their effects.
 class CheatKeysTemplateTest : public HackerHelperTest {
-public:
+  public:
     void SetUp() override {
         HackerHelperTest::SetUp();
         scenes["Test"] = [this](World& w, Scene&) {

@@ -1,7 +1,8 @@
+#include "maker/morvo_utils/debug_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include "dev_tools_fixture.h"
-#include "maker/morvo_utils/debug_canvas.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/application.h"
 #include "platform/gfx/system_info.h"
@@ -14,7 +15,7 @@ using MorvoUtils::DebugCanvas;
 namespace {
 
 class DebugCanvasTest : public dev_testing::DevToolsFixture {
-public:
+  public:
     std::vector<std::string> loads;
     SceneObject* root = nullptr;
     SceneObject* panel = nullptr;
@@ -86,7 +87,8 @@ TEST_F(DebugCanvasTest, WipeDeletesEveryKeyOfTheStore) {
     Open();
     Press("ClearPrefsButton");
     EXPECT_EQ(world->prefs().KeyCount(), 0u);
-    for (const char* key : {"CurrentLevel", "Currency", "Volume", "LastLevel"}) EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+    for (const char* key : {"CurrentLevel", "Currency", "Volume", "LastLevel"})
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
 }
 
 TEST_F(DebugCanvasTest, ResetButtonsLoadTheGameStartOrTheActiveSceneAgain) {
@@ -95,7 +97,8 @@ TEST_F(DebugCanvasTest, ResetButtonsLoadTheGameStartOrTheActiveSceneAgain) {
         int resetId;
         const char* loaded;
     };
-    const Case cases[] = {{"ResetGameButton", 0, "Splash"}, {"ResetGameButton", 2, "Level1"}, {"ResetSceneButton", 0, "Dev"}};
+    const Case cases[] = {
+        {"ResetGameButton", 0, "Splash"}, {"ResetGameButton", 2, "Level1"}, {"ResetSceneButton", 0, "Dev"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         world->LoadScene("Dev");

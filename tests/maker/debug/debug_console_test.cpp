@@ -1,7 +1,8 @@
+#include "maker/morvo_utils/debug_console.h"
+
 #include <gtest/gtest.h>
 
 #include "dev_tools_fixture.h"
-#include "maker/morvo_utils/debug_console.h"
 #include "maker/morvo_utils/no_drag_scroll_rect.h"
 #include "platform/gfx/application.h"
 #include "platform/ui/button.h"
@@ -28,7 +29,7 @@ std::string WarningEntry(const std::string& colour, const std::string& m) {
 }
 
 class DebugConsoleTest : public dev_testing::DevToolsFixture {
-public:
+  public:
     SceneObject* root = nullptr;
     DebugConsole* console = nullptr;
     TextLabel* text = nullptr;
@@ -56,8 +57,8 @@ TEST_F(DebugConsoleTest, NewestEntryOnTopEachKindInItsOwnForm) {
     Log::Error("C");
     Log::Write(LogType::Assert, "D");
     Log::Write(LogType::Exception, "E");
-    EXPECT_EQ(text->text, "E\r\n\nD\r\n\n" + ErrorEntry(kOpaqueError, "C") + WarningEntry(kOpaqueWarning, "B") +
-                              "A\r\n\n");
+    EXPECT_EQ(text->text, "E\r\n\nD\r\n\n" + ErrorEntry(kOpaqueError, "C") +
+                              WarningEntry(kOpaqueWarning, "B") + "A\r\n\n");
 }
 
 TEST_F(DebugConsoleTest, SwitchingLooksRecoloursEntriesAndSurfaces) {
@@ -171,7 +172,8 @@ TEST_F(DebugConsoleTest, LogViewScrollsByItsScrollbarButNotByDragsOnTheText) {
     auto* view = Part("Panel/Body/LogView")->GetComponent<MorvoUtils::NoDragScrollRect>();
     ASSERT_NE(view, nullptr);
     RectTransform* content = text->GetComponent<RectTransform>();
-    ASSERT_GT(ui::CanvasRectOf(content).size().y, ui::CanvasRectOf(view->GetComponent<RectTransform>()).size().y)
+    ASSERT_GT(ui::CanvasRectOf(content).size().y,
+              ui::CanvasRectOf(view->GetComponent<RectTransform>()).size().y)
         << "the text grows with its entries";
 
     // Both drags would bring the older entries into view: pulling the text
@@ -199,8 +201,10 @@ TEST_F(DebugConsoleTest, LogViewScrollsByItsScrollbarButNotByDragsOnTheText) {
         }
         world->input().Release(p);
         Frames(3);
-        if (c.scrolls) EXPECT_GT(content->anchoredPosition.y, before + 10);
-        else EXPECT_FLOAT_EQ(content->anchoredPosition.y, before);
+        if (c.scrolls)
+            EXPECT_GT(content->anchoredPosition.y, before + 10);
+        else
+            EXPECT_FLOAT_EQ(content->anchoredPosition.y, before);
     }
 }
 

@@ -20,7 +20,7 @@
 namespace dev_testing {
 
 class DevToolsFixture : public ::testing::Test {
-public:
+  public:
     static constexpr float kFrame = 1.f / 60.f;
     std::unique_ptr<platform::World> world;
 
@@ -85,7 +85,7 @@ public:
     }
     void Tap(const platform::SceneObject* o) { Tap(CenterOf(o)); }
 
-private:
+  private:
     std::unique_ptr<platform::AssetDatabase> db_;
 };
 

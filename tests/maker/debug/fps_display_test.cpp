@@ -1,10 +1,11 @@
+#include "maker/extensions/fps_display.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "dev_tools_fixture.h"
-#include "maker/extensions/fps_display.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_label.h"
 
@@ -51,7 +52,7 @@ TEST(FPSDisplaySummary, ReadOutsHaveTwoIntegerDigitsAndOneDecimal) {
 namespace {
 
 class FPSDisplayTest : public dev_testing::DevToolsFixture {
-public:
+  public:
     FPSDisplay* fps = nullptr;
     TextLabel *current = nullptr, *average = nullptr, *ten = nullptr, *one = nullptr;
 
@@ -84,7 +85,8 @@ TEST_F(FPSDisplayTest, MeasuresNothingBeforeTheIgnoreTimeThenShowsASteadyRate) {
 
     for (int i = 0; i < 150; ++i) world->Step(0.02f);
     EXPECT_EQ(Shown(), std::vector<std::string>(4, "50.0"));
-    EXPECT_NEAR(static_cast<float>(fps->allFrameTimes.size()), 150 - 5, 1.f) << "every frame after the first second";
+    EXPECT_NEAR(static_cast<float>(fps->allFrameTimes.size()), 150 - 5, 1.f)
+        << "every frame after the first second";
 }
 
 TEST_F(FPSDisplayTest, IgnoreTimeCountsScaledSeconds) {
