@@ -8,6 +8,8 @@
 #include "platform/gfx/camera.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/sdk/sdk_event_sink.h"
+#include "platform/sdk/sqlite_event_store.h"
 #include "platform/ui/ui_layout.h"
 
 namespace gloopa_app {
@@ -17,6 +19,7 @@ EngineSetup::EngineSetup() = default;
 EngineSetup::~EngineSetup() {
     platform::ui::SetWorldProjector(nullptr);
     if (db_) platform::AssetDatabase::SetCurrent(nullptr);
+    platform::sdk::SdkEvents::SetSink(nullptr);
 }
 
 std::string EngineSetup::Init(platform::World& world, const Options& opts) {
@@ -30,6 +33,8 @@ std::string EngineSetup::Init(platform::World& world, const Options& opts) {
     world.SetSceneFactory(platform::MakeSceneFactory(*db_));
     platform::anim::ControllerLibrary::Get().SetFolder(db_->root() + "/animators");
     InstallShadowProbe();
+    // The analytics and social SDKs record what they are sent in the data folder.
+    if (!opts.dataDir.empty()) platform::sdk::SqliteEventStore::InstallIn(opts.dataDir);
     // World-space canvases are drawn and touched through the main camera.
     platform::ui::SetWorldProjector([&world](const platform::Vec3& p, platform::Vec2& screen) {
         const platform::Camera* cam = platform::Camera::Main(world);

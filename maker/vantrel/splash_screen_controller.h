@@ -1,15 +1,35 @@
 #pragma once
-// Runs the maker's logo sequence before the first game scene.
-// Only its announcements exist so far; the behaviour comes with the element itself.
+// Runs the maker's logo sequence in the first scene: announces its start,
+// shows each logo in turn (never two at once), announces the end, and after a
+// short pause loads the first game scene by its build-list index. It runs
+// once, when its scene starts, and cannot be skipped.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 
 namespace Vantrel {
 
+class SplashLogo;
+
 class SplashScreenController : public platform::Component {
 public:
     static inline platform::Event<> OnSplashScreenStarted{"SplashScreenController.OnSplashScreenStarted"};
+    /// The last logo has faded out (at once when there are none).
     static inline platform::Event<> OnAllLogosShowed{"SplashScreenController.OnAllLogosShowed"};
+
+    /// The logos in showing order.
+    std::vector<platform::Ref<SplashLogo>> splashLogos;
+    /// Pause after the last logo; the load always waits 0.1 s more.
+    float secondsAfterLogosToLoad = 0.f;
+    /// Build-list index of the first game scene.
+    int startingSceneIndex = 1;
+
+    void Start() override;
+
+private:
+    platform::Routine ShowLogos();
+    platform::Routine LoadFirstScene();
 };
 
 }  // namespace Vantrel

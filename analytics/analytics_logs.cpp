@@ -1,0 +1,93 @@
+#include "analytics/analytics_logs.h"
+
+#include "analytics/analytics_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/reflect.h"
+#include "platform/core/world.h"
+// The milestones are announced by the game's own classes; only their static
+// events and counters are used here (all defined in the headers).
+#include "game/interface/canvas_manager.h"
+#include "game/level_management/monoscene/level_manager.h"
+#include "game/progress/game_manager.h"
+#include "game/template_screens/win_screen.h"
+#include "maker/vantrel/splash_screen_controller.h"
+
+namespace Wobbla {
+
+using Gloopa::CanvasManager;
+using Gloopa::GameManager;
+using Gloopa::WinScreen;
+using Gloopa::MonosceneLevelManagement::LevelManager;
+using Vantrel::SplashScreenController;
+
+void AnalyticsLogs::Awake() { world()->DontDestroyOnLoad(gameObject()); }
+
+void AnalyticsLogs::Start() {
+    SplashScreenController::OnSplashScreenStarted.Add(this, &AnalyticsLogs::SplashScreenInitialization);
+    SplashScreenController::OnAllLogosShowed.Add(this, &AnalyticsLogs::LoadingFirstGameScene);
+    GameManager::OnInitialization.Add(this, &AnalyticsLogs::GameManagerInitialization);
+    GameManager::OnLoadingScene.Add(this, &AnalyticsLogs::LevelLoaded);
+    LevelManager::OnWinGame.Add(this, &AnalyticsLogs::LevelFinished);
+    WinScreen::OnNextButton.Add(this, &AnalyticsLogs::TappedNext);
+    // A level of the main flow begins for the player when its start screen
+    // closes (on a tap, or at once after the first level): report the start.
+    CanvasManager::OnStartScreenClosed.Add(this, &AnalyticsLogs::LevelStarted);
+    subscribed_ = true;
+}
+
+void AnalyticsLogs::OnDestroy() {
+    if (!subscribed_) return;
+    SplashScreenController::OnSplashScreenStarted.Remove(this, &AnalyticsLogs::SplashScreenInitialization);
+    SplashScreenController::OnAllLogosShowed.Remove(this, &AnalyticsLogs::LoadingFirstGameScene);
+    GameManager::OnInitialization.Remove(this, &AnalyticsLogs::GameManagerInitialization);
+    GameManager::OnLoadingScene.Remove(this, &AnalyticsLogs::LevelLoaded);
+    LevelManager::OnWinGame.Remove(this, &AnalyticsLogs::LevelFinished);
+    WinScreen::OnNextButton.Remove(this, &AnalyticsLogs::TappedNext);
+    CanvasManager::OnStartScreenClosed.Remove(this, &AnalyticsLogs::LevelStarted);
+    subscribed_ = false;
+}
+
+void AnalyticsLogs::Kpi(const char* line) const {
+    if (logKpis) platform::Log::Info(std::string("KPIs: ") + line);
+}
+
+int AnalyticsLogs::PlayedLevelNumber() { return GameManager::CurrentLevel + 1; }
+
+void AnalyticsLogs::SplashScreenInitialization() {
+    Kpi("Initializing SplashScreen");
+    AnalyticsManager::LogCustomEvent("Initializing SplashScreen");
+}
+
+void AnalyticsLogs::LoadingFirstGameScene() {
+    Kpi("Loading FirstGameScene");
+    AnalyticsManager::LogCustomEvent("Loading FirstGameScene");
+}
+
+void AnalyticsLogs::GameManagerInitialization() {
+    Kpi("Initializing GameManager");
+    AnalyticsManager::LogCustomEvent("Initializing GameManager");
+}
+
+void AnalyticsLogs::LevelLoaded(std::string /*levelScene*/, int fakeLevel) {
+    Kpi("level loaded");
+    AnalyticsManager::LogCustomEvent("Loaded level: " + std::to_string(fakeLevel));
+}
+
+void AnalyticsLogs::LevelStarted() {
+    Kpi("level started");
+    AnalyticsManager::LogLevelStartEvent(PlayedLevelNumber());
+}
+
+void AnalyticsLogs::LevelFinished() {
+    Kpi("level finished");
+    AnalyticsManager::LogLevelCompleteEvent(PlayedLevelNumber());
+}
+
+void AnalyticsLogs::TappedNext() {
+    Kpi("tapped the next button");
+    AnalyticsManager::LogCustomEvent("Tapped Next", static_cast<float>(PlayedLevelNumber()));
+}
+
+}  // namespace Wobbla
+
+GLOOPA_COMPONENT(Wobbla::AnalyticsLogs, "AnalyticsLogs") { t.Field("logKpis", &Wobbla::AnalyticsLogs::logKpis); }

@@ -1,0 +1,42 @@
+#pragma once
+// Turns the game's milestones into analytics reports: it listens on the event
+// bus (splash sequence, level progression, the single-scene chapter flow, the
+// win screen) and sends one report per milestone through AnalyticsManager,
+// writing a "KPIs: " line first when logKpis is on. It keeps its object alive
+// across scene loads; it has no guard against a second copy, so it belongs in
+// a scene that loads once per run (the splash scene).
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace Wobbla {
+
+class AnalyticsLogs : public platform::Component {
+public:
+    /// Also write each milestone to the log.
+    bool logKpis = false;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Milestone handlers (public so the bus and tests can reach them).
+    void SplashScreenInitialization();
+    void LoadingFirstGameScene();
+    void GameManagerInitialization();
+    /// `fakeLevel` is the integer the level-progression manager announces.
+    void LevelLoaded(std::string levelScene, int fakeLevel);
+    void LevelStarted();
+    void LevelFinished();
+    void TappedNext();
+
+    /// Number shown to the player for the level being played (the progress
+    /// counter + 1).
+    static int PlayedLevelNumber();
+
+private:
+    void Kpi(const char* line) const;
+    bool subscribed_ = false;
+};
+
+}  // namespace Wobbla
