@@ -6,6 +6,7 @@
 // A routine started on a component dies with that component (destroyed, or its
 // object deactivated); a stopped routine never runs the rest of its body.
 #include <coroutine>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <utility>
