@@ -8,6 +8,8 @@
 
 #include "platform/core/world.h"
 
+#include <cstdio>
+
 namespace platform {
 
 // --- Registry -------------------------------------------------------------------
@@ -17,7 +19,11 @@ TypeRegistry& TypeRegistry::Get() {
     return r;
 }
 
-void TypeRegistry::Add(std::unique_ptr<TypeInfo> t) { types_[t->name] = std::move(t); }
+void TypeRegistry::Add(std::unique_ptr<TypeInfo> t) {
+    // Two types under one name would make scene files build the wrong one.
+    if (types_.count(t->name)) std::fprintf(stderr, "[error] component type '%s' is registered twice\n", t->name.c_str());
+    types_[t->name] = std::move(t);
+}
 
 const TypeInfo* TypeRegistry::Find(const std::string& name) const {
     auto it = types_.find(name);
