@@ -43,7 +43,7 @@ class SceneFilesTest : public game_testing::GameFixture {
 TEST_F(SceneFilesTest, SplashLeadsThroughBootToTheSavedLevel) {
     const int errorsBefore = platform::Log::ErrorCount();
     LoadNow("Splash");
-    Frames(3);
+    Seconds(4.5f);  // the maker's logo: 1 s in, 2 s shown, 1 s out, then the load
     EXPECT_EQ(loads, (std::vector<std::string>{"Splash", "Boot", "Level2"}));
     EXPECT_EQ(Gloopa::GameManager::LevelCount, 6);
     EXPECT_EQ(Gloopa::GameManager::GetChapterNumber(3), 1);
