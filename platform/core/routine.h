@@ -85,6 +85,7 @@ struct RoutineRunner {
     std::coroutine_handle<> leaf;
     Component* owner = nullptr;
     uint64_t id = 0;
+    long long startFrame = -1;  // not resumed again in the frame it started
     bool finished = false;
     bool stopped = false;
     bool running = false;

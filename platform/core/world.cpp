@@ -302,6 +302,7 @@ RoutineId World::StartRoutine(Component* owner, Routine r) {
     auto runner = std::make_unique<RoutineRunner>();
     runner->owner = owner;
     runner->id = nextRoutineId_++;
+    runner->startFrame = clock_.frameCount;
     runner->top = std::move(r);
     runner->top.handle().promise().runner = runner.get();
     runner->leaf = runner->top.handle();
@@ -333,6 +334,7 @@ void World::ResumeRoutines() {
     for (size_t i = 0; i < n; ++i) {
         RoutineRunner* r = routines_[i].get();
         if (r->stopped || r->finished) continue;
+        if (r->startFrame == clock_.frameCount) continue;  // its first resumption was its start
         if (!r->owner->IsAlive()) {
             r->stopped = true;
             continue;

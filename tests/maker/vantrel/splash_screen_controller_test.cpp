@@ -129,7 +129,7 @@ TEST_F(SplashTest, TwoDefaultLogosShowOneAfterTheOtherThenTheFirstGameSceneLoads
     EXPECT_GE(FirstShown(frames, 1), Hidden(frames, 0)) << "the second waits for the first to be gone";
 
     ASSERT_EQ(allShown, 1);
-    EXPECT_NEAR(allShownAt - startedAt, 8.f, 4 * kDt);
+    EXPECT_NEAR(allShownAt - startedAt, 8.f, 6 * kDt);  // each logo may start a frame after the last
     EXPECT_GE(allShownAt, Hidden(frames, 1));
     ASSERT_EQ(loads.size(), 1u) << "one load only";
     EXPECT_EQ(loads[0].substr(0, 5), "Boot@");

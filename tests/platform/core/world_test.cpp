@@ -119,3 +119,32 @@ TEST(World, CloneCopiesFieldsOfCodeMadeComponentsAndRemapsInnerReferences) {
     EXPECT_EQ(copiedChild->gameObject()->GetComponent<TestCloned>()->buddy.Get(), outside)
         << "a reference out of the tree keeps its target";
 }
+
+namespace {
+struct StartsRoutineInUpdate : Component {
+    std::vector<long long>* frames = nullptr;
+    bool started = false;
+    static Routine Tick(std::vector<long long>* out) {
+        for (;;) {
+            out->push_back(Time::frameCount());
+            co_await NextFrame{};
+        }
+    }
+    void Update() override {
+        if (started) return;
+        started = true;
+        StartRoutine(Tick(frames));
+    }
+};
+}  // namespace
+
+TEST(World, RoutineStartedDuringAFrameIsResumedOncePerFrameFromTheNextOn) {
+    World w;
+    std::vector<long long> frames;
+    auto* c = w.CreateObject("r")->AddComponent<StartsRoutineInUpdate>();
+    c->frames = &frames;
+    w.Step(1.f / 60);
+    w.Step(1.f / 60);
+    w.Step(1.f / 60);
+    EXPECT_EQ(frames, (std::vector<long long>{1, 2, 3}));
+}
