@@ -6,7 +6,7 @@
 // entries; keys are texts, or decimal numbers for integer keys, and each
 // value is written as a field of the value's type would be (a number, an
 // object path for references, a list of calls for inspector events):
-//   "prefabs": {"coin": "Pickups/Coin", "gem": "Pickups/Gem"}
+//   "templates": {"coin": "Pickups/Coin", "gem": "Pickups/Gem"}
 //   "byLevel": {"1": "Stages/First", "2": "Stages/Second"}
 // Entries are enumerated in key order. References in values are resolved
 // with the rest of the scene, so the entries must not be added to or removed

@@ -34,7 +34,7 @@ void HackEffects::Apply(Hack hack) {
             GameManager::RestartLevel();
             break;
         case Hack::StartTutorial:
-            platform::PlayerPrefs::DeleteKey(CanvasManager::kTutorialKey);
+            platform::PreferenceStore::DeleteKey(CanvasManager::kTutorialKey);
             GameManager::RestartLevel();
             break;
         case Hack::MoreLives:

@@ -22,7 +22,7 @@
 namespace Gloopa {
 
 using MorvoResources::MorvoUtils::GenericRoutines;
-using platform::PlayerPrefs;
+using platform::PreferenceStore;
 
 GLOOPA_COMPONENT(CanvasManager, "CanvasManager") {
     t.Field("startScreen", &CanvasManager::startScreen);
@@ -53,7 +53,7 @@ template <class C>
 void SetObjectActive(const platform::Ref<C>& c, bool on) {
     if (auto* comp = c.Get()) comp->gameObject()->SetActive(on);
 }
-bool TutorialPending() { return PlayerPrefs::GetInt(CanvasManager::kTutorialKey, 0) == 0; }
+bool TutorialPending() { return PreferenceStore::GetInt(CanvasManager::kTutorialKey, 0) == 0; }
 
 }  // namespace
 
@@ -159,7 +159,7 @@ void CanvasManager::CheckForTutorial(float strength) {
     moveAmountForTutorial += std::fabs(strength);
     if (moveAmountForTutorial < kTutorialMoveAmount) return;
     SetActive(tutorialObj, false);
-    PlayerPrefs::SetInt(kTutorialKey, 1);
+    PreferenceStore::SetInt(kTutorialKey, 1);
     BallMovement::OnBallMove.Remove(this, &CanvasManager::CheckForTutorial);
     tutorialSubscribed_ = false;
 }

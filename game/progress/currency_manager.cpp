@@ -22,11 +22,11 @@ void CurrencyManager::SetCurrency(int v) {
     m->currency = v;
     // Written at once as well as on destruction: coins credited at the end of
     // a level must survive the process being killed before the next scene.
-    platform::PlayerPrefs::SetInt(kKey, v);
+    platform::PreferenceStore::SetInt(kKey, v);
 }
 
 void CurrencyManager::Awake() {
-    currency = platform::PlayerPrefs::HasKey(kKey) ? platform::PlayerPrefs::GetInt(kKey) : startingCurrency;
+    currency = platform::PreferenceStore::HasKey(kKey) ? platform::PreferenceStore::GetInt(kKey) : startingCurrency;
 }
 
 void CurrencyManager::Start() { SetCurrency(currency); }
@@ -39,7 +39,7 @@ void CurrencyManager::OnDestroy() {
     CurrencyManager* m = instance.GetEvenIfDying();
     if (!m) m = Instance();
     if (!m) m = this;
-    platform::PlayerPrefs::SetInt(kKey, m->currency);
+    platform::PreferenceStore::SetInt(kKey, m->currency);
 }
 
 }  // namespace Gloopa

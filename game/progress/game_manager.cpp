@@ -12,7 +12,7 @@
 
 namespace Gloopa {
 
-using platform::PlayerPrefs;
+using platform::PreferenceStore;
 
 namespace {
 
@@ -69,14 +69,14 @@ void GameManager::Awake() {
     Instance.Reset(this);
     OnInitialization.Raise();
     world()->DontDestroyOnLoad(gameObject());
-    CurrentLevel = PlayerPrefs::GetInt(kCurrentLevelKey, 0);
+    CurrentLevel = PreferenceStore::GetInt(kCurrentLevelKey, 0);
     LevelCount = allChapters.GetLevelCount();
     const std::string sceneName = ActiveSceneName();
     creationSceneName_ = sceneName;
     gLoadRequested = false;
 
     if (uniqueScene) {
-        ActualCurrentLevel = PlayerPrefs::GetInt(kActualCurrentLevelKey, 0);
+        ActualCurrentLevel = PreferenceStore::GetInt(kActualCurrentLevelKey, 0);
         if (sceneName != uniqueSceneName) Load(uniqueSceneName);
     } else if (sceneName.rfind("Level", 0) != 0) {
         LoadLevel(CurrentLevel, FirstLevelInSession);
@@ -109,14 +109,14 @@ void GameManager::LoadLevel(int level, bool firstLevel) {
         CurrentLevel = level;
     } else {
         ++CurrentLevel;
-        if (firstLevel && PlayerPrefs::HasKey(kActualCurrentLevelKey))
-            level = PlayerPrefs::GetInt(kActualCurrentLevelKey, 0);
+        if (firstLevel && PreferenceStore::HasKey(kActualCurrentLevelKey))
+            level = PreferenceStore::GetInt(kActualCurrentLevelKey, 0);
         else
             level = GetRandomRealLevel();
     }
     ActualCurrentLevel = level;
-    PlayerPrefs::SetInt(kActualCurrentLevelKey, ActualCurrentLevel);
-    PlayerPrefs::SetInt(kCurrentLevelKey, CurrentLevel);
+    PreferenceStore::SetInt(kActualCurrentLevelKey, ActualCurrentLevel);
+    PreferenceStore::SetInt(kCurrentLevelKey, CurrentLevel);
     const GameManager* gm = Instance.Get();
     if (gm && gm->uniqueScene)
         Load(gm->uniqueSceneName);
@@ -132,9 +132,9 @@ void GameManager::RestartLevel() {
 void GameManager::ResetGame() { LoadLevel(1, false); }
 
 void GameManager::SaveLevel() {
-    PlayerPrefs::SetInt(kCurrentLevelKey, CurrentLevel);
+    PreferenceStore::SetInt(kCurrentLevelKey, CurrentLevel);
     ActualCurrentLevel = CurrentLevel < LevelCount ? CurrentLevel : GetRandomRealLevel();
-    PlayerPrefs::SetInt(kActualCurrentLevelKey, ActualCurrentLevel);
+    PreferenceStore::SetInt(kActualCurrentLevelKey, ActualCurrentLevel);
 }
 
 int GameManager::GetRandomRealLevel() {

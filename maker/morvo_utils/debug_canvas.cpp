@@ -49,7 +49,7 @@ void DebugCanvas::Setup() {
         if (::platform::Scene* s = ::platform::SceneManager::GetActiveScene())
             ::platform::SceneManager::LoadScene(s->name());
     });
-    wire(clearPrefs.Get(), [] { ::platform::PlayerPrefs::DeleteAll(); });
+    wire(clearPrefs.Get(), [] { ::platform::PreferenceStore::DeleteAll(); });
 
     if (::platform::TextLabel* label = platform.Get())
         label->SetText(::platform::SystemInfo::operatingSystem());

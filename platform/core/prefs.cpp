@@ -151,16 +151,16 @@ void Prefs::DeleteAll() {
     if (db_) Exec(db_, "DELETE FROM prefs");
 }
 
-int PlayerPrefs::GetInt(const std::string& k, int f) { return World::Current()->prefs().GetInt(k, f); }
-float PlayerPrefs::GetFloat(const std::string& k, float f) { return World::Current()->prefs().GetFloat(k, f); }
-std::string PlayerPrefs::GetString(const std::string& k, const std::string& f) {
+int PreferenceStore::GetInt(const std::string& k, int f) { return World::Current()->prefs().GetInt(k, f); }
+float PreferenceStore::GetFloat(const std::string& k, float f) { return World::Current()->prefs().GetFloat(k, f); }
+std::string PreferenceStore::GetString(const std::string& k, const std::string& f) {
     return World::Current()->prefs().GetString(k, f);
 }
-void PlayerPrefs::SetInt(const std::string& k, int v) { World::Current()->prefs().SetInt(k, v); }
-void PlayerPrefs::SetFloat(const std::string& k, float v) { World::Current()->prefs().SetFloat(k, v); }
-void PlayerPrefs::SetString(const std::string& k, const std::string& v) { World::Current()->prefs().SetString(k, v); }
-bool PlayerPrefs::HasKey(const std::string& k) { return World::Current()->prefs().HasKey(k); }
-void PlayerPrefs::DeleteKey(const std::string& k) { World::Current()->prefs().DeleteKey(k); }
-void PlayerPrefs::DeleteAll() { World::Current()->prefs().DeleteAll(); }
+void PreferenceStore::SetInt(const std::string& k, int v) { World::Current()->prefs().SetInt(k, v); }
+void PreferenceStore::SetFloat(const std::string& k, float v) { World::Current()->prefs().SetFloat(k, v); }
+void PreferenceStore::SetString(const std::string& k, const std::string& v) { World::Current()->prefs().SetString(k, v); }
+bool PreferenceStore::HasKey(const std::string& k) { return World::Current()->prefs().HasKey(k); }
+void PreferenceStore::DeleteKey(const std::string& k) { World::Current()->prefs().DeleteKey(k); }
+void PreferenceStore::DeleteAll() { World::Current()->prefs().DeleteAll(); }
 
 }  // namespace platform

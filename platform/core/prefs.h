@@ -47,7 +47,7 @@ private:
 };
 
 /// The preference store of the current world, named as game code uses it.
-class PlayerPrefs {
+class PreferenceStore {
 public:
     static int GetInt(const std::string& key, int fallback = 0);
     static float GetFloat(const std::string& key, float fallback = 0.f);

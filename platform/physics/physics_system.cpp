@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-// Unity-like default friction of 0.6 per pair: Bullet multiplies the two sides'
+// The usual default friction of 0.6 per pair: Bullet multiplies the two sides'
 // values, so each side carries the square root.
 constexpr float kFriction = 0.7745967f;
 

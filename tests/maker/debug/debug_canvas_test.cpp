@@ -80,15 +80,15 @@ TEST_F(DebugCanvasTest, SetupDropsListenersAddedBeforeIt) {
 }
 
 TEST_F(DebugCanvasTest, WipeDeletesEveryKeyOfTheStore) {
-    PlayerPrefs::SetInt("CurrentLevel", 7);
-    PlayerPrefs::SetInt("Currency", 350);
-    PlayerPrefs::SetFloat("Volume", 0.5f);
-    PlayerPrefs::SetString("LastLevel", "Level3");
+    PreferenceStore::SetInt("CurrentLevel", 7);
+    PreferenceStore::SetInt("Currency", 350);
+    PreferenceStore::SetFloat("Volume", 0.5f);
+    PreferenceStore::SetString("LastLevel", "Level3");
     Open();
     Press("ClearPrefsButton");
     EXPECT_EQ(world->prefs().KeyCount(), 0u);
     for (const char* key : {"CurrentLevel", "Currency", "Volume", "LastLevel"})
-        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+        EXPECT_FALSE(PreferenceStore::HasKey(key)) << key;
 }
 
 TEST_F(DebugCanvasTest, ResetButtonsLoadTheGameStartOrTheActiveSceneAgain) {
