@@ -90,4 +90,6 @@ void AnalyticsLogs::TappedNext() {
 
 }  // namespace Wobbla
 
-GLOOPA_COMPONENT(Wobbla::AnalyticsLogs, "AnalyticsLogs") { t.Field("logKpis", &Wobbla::AnalyticsLogs::logKpis); }
+GLOOPA_COMPONENT(Wobbla::AnalyticsLogs, "AnalyticsLogs") {
+    t.Field("logKpis", &Wobbla::AnalyticsLogs::logKpis);
+}

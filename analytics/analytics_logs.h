@@ -12,7 +12,7 @@
 namespace Wobbla {
 
 class AnalyticsLogs : public platform::Component {
-public:
+  public:
     /// Also write each milestone to the log.
     bool logKpis = false;
 
@@ -34,7 +34,7 @@ public:
     /// counter + 1).
     static int PlayedLevelNumber();
 
-private:
+  private:
     void Kpi(const char* line) const;
     bool subscribed_ = false;
 };

@@ -72,7 +72,8 @@ void AnalyticsManager::LogCurrencyGainEvent(float amount, const std::string& res
     LogCustomResourceGainEvent(kCurrency, amount, resourceType, fromWhat);
 }
 
-void AnalyticsManager::LogCurrencyUseEvent(float amount, const std::string& resourceType, const std::string& onWhat) {
+void AnalyticsManager::LogCurrencyUseEvent(float amount, const std::string& resourceType,
+                                           const std::string& onWhat) {
     LogCustomResourceLostEvent(kCurrency, amount, resourceType, onWhat);
 }
 
@@ -85,13 +86,15 @@ void AnalyticsManager::LogLifeLostEvent(float amount, const std::string& onWhat)
 }
 
 void AnalyticsManager::LogCustomResourceGainEvent(const std::string& resourceName, float amount,
-                                                  const std::string& resourceType, const std::string& fromWhat) {
+                                                  const std::string& resourceType,
+                                                  const std::string& fromWhat) {
     AnalyticsSdk::AddResourceEvent(ResourceFlowType::Source, resourceName, amount, resourceType, fromWhat);
     FacebookManager::LogResourceGainedEvent(resourceName, amount, resourceType, fromWhat);
 }
 
 void AnalyticsManager::LogCustomResourceLostEvent(const std::string& resourceName, float amount,
-                                                  const std::string& resourceType, const std::string& onWhat) {
+                                                  const std::string& resourceType,
+                                                  const std::string& onWhat) {
     AnalyticsSdk::AddResourceEvent(ResourceFlowType::Sink, resourceName, amount, resourceType, onWhat);
     FacebookManager::LogResourceLostEvent(resourceName, amount, resourceType, onWhat);
 }

@@ -10,7 +10,7 @@
 #include "platform/core/component.h"
 
 class AnalyticsManager : public platform::Component {
-public:
+  public:
     /// The live manager; empty until one has been created.
     static inline platform::Ref<AnalyticsManager> instance;
     static bool IsInstanced();
@@ -23,7 +23,8 @@ public:
     static void LogLevelCompleteEvent(int chapter, int level);
     static void LogLevelFailEvent(int level);
     static void LogLevelFailEvent(int chapter, int level);
-    static void LogCurrencyGainEvent(float amount, const std::string& resourceType, const std::string& fromWhat);
+    static void LogCurrencyGainEvent(float amount, const std::string& resourceType,
+                                     const std::string& fromWhat);
     static void LogCurrencyUseEvent(float amount, const std::string& resourceType, const std::string& onWhat);
     static void LogLifeGainEvent(float amount, const std::string& fromWhat);
     static void LogLifeLostEvent(float amount, const std::string& onWhat);

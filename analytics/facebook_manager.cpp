@@ -24,13 +24,16 @@ void FacebookManager::StartSDK() {
 
 void FacebookManager::OnApplicationPause(bool paused) {
     if (paused) return;
-    if (SocialSdk::IsInitialized()) SocialSdk::ActivateApp();
-    else SocialSdk::Init([] { SocialSdk::ActivateApp(); });
+    if (SocialSdk::IsInitialized())
+        SocialSdk::ActivateApp();
+    else
+        SocialSdk::Init([] { SocialSdk::ActivateApp(); });
 }
 
 void FacebookManager::LogEvent(const std::string& eventName, const ParamMap& parameters) {
     if (!SocialSdk::IsInitialized()) {
-        platform::Log::Info("[FacebookSDK] Trying to log event '" + eventName + "' but the SDK is not initialized");
+        platform::Log::Info("[FacebookSDK] Trying to log event '" + eventName +
+                            "' but the SDK is not initialized");
         return;
     }
     SocialSdk::LogAppEvent(eventName, std::nullopt, &parameters);

@@ -9,7 +9,7 @@
 #include "platform/sdk/sdk_record.h"
 
 class FacebookManager : public platform::Component {
-public:
+  public:
     using ParamMap = platform::sdk::ParamMap;
 
     /// Initialises the SDK (completing on a later frame) and activates the app,
@@ -23,11 +23,11 @@ public:
     /// "fb_mobile_level_achieved" with "fb_level" = `level`.
     static void LogAchieveLevel(const std::string& level);
     /// "Resource Gained": "Resource Name", "Amount", "Resource Type", "From What".
-    static void LogResourceGainedEvent(const std::string& resourceName, double amount, const std::string& resourceType,
-                                       const std::string& fromWhat);
+    static void LogResourceGainedEvent(const std::string& resourceName, double amount,
+                                       const std::string& resourceType, const std::string& fromWhat);
     /// "Resource Lost": "Resource Name", "Amount", "Resource Type", "On What".
-    static void LogResourceLostEvent(const std::string& resourceName, double amount, const std::string& resourceType,
-                                     const std::string& onWhat);
+    static void LogResourceLostEvent(const std::string& resourceName, double amount,
+                                     const std::string& resourceType, const std::string& onWhat);
     static void LogCustomEvent(const std::string& eventName);
     /// `eventName` with "Value" = `eventValue`.
     static void LogCustomEvent(const std::string& eventName, double eventValue);

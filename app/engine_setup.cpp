@@ -23,8 +23,8 @@ EngineSetup::~EngineSetup() {
 }
 
 std::string EngineSetup::Init(platform::World& world, const Options& opts) {
-    db_ = std::make_unique<platform::AssetDatabase>(opts.assetsDir.empty() ? platform::AssetDatabase::DefaultRoot()
-                                                                            : opts.assetsDir);
+    db_ = std::make_unique<platform::AssetDatabase>(
+        opts.assetsDir.empty() ? platform::AssetDatabase::DefaultRoot() : opts.assetsDir);
     platform::AssetDatabase::SetCurrent(db_.get());
     platform::ProjectSettings settings;
     if (std::string err = db_->LoadSettings(settings); !err.empty()) return err;
@@ -59,7 +59,8 @@ void EngineSetup::InstallShadowProbe() {
         float left = maxDistance;
         for (int tries = 0; tries < 4 && left > 0; ++tries) {
             platform::RaycastHit h;
-            if (!platform::Physics::Raycast(origin, {0, -1, 0}, h, left, platform::kAllLayers, false)) return false;
+            if (!platform::Physics::Raycast(origin, {0, -1, 0}, h, left, platform::kAllLayers, false))
+                return false;
             const platform::Transform* t = h.collider->transform();
             if (self && t->IsChildOf(self->transform())) {
                 origin = h.point + platform::Vec3(0, -0.01f, 0);

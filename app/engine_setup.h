@@ -14,7 +14,7 @@ class AssetDatabase;
 namespace gloopa_app {
 
 class EngineSetup {
-public:
+  public:
     EngineSetup();
     ~EngineSetup();
     /// Returns "" or an error naming the file at fault.
@@ -24,7 +24,7 @@ public:
     /// The assets folder in use.
     std::string assetsRoot() const;
 
-private:
+  private:
     void InstallShadowProbe();
     std::unique_ptr<platform::AssetDatabase> db_;
 };

@@ -107,7 +107,10 @@ int main(int argc, char** argv) {
             if (!opts.screenshotPath.empty()) wo.fixedFrame = kHeadlessFrame;
             wo.screenshotAt = opts.screenshotPath.empty() ? -1.f : opts.screenshotAt;
             exitCode = platform::RunWindow(
-                world, wo, [&](platform::World&) { if (bot) bot->BeforeFrame(); },
+                world, wo,
+                [&](platform::World&) {
+                    if (bot) bot->BeforeFrame();
+                },
                 [&](platform::World& w) {
                     CrashIfDue(opts, w);
                     return !ShouldStop(opts, w, stats);

@@ -55,16 +55,25 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             return true;
         };
         const char* v = nullptr;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--scene" || a == "--data-dir" || a == "--assets" || a == "--trace" || a == "--screenshot") {
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--scene" || a == "--data-dir" || a == "--assets" || a == "--trace" ||
+                 a == "--screenshot") {
             if (!value(v)) return std::nullopt;
-            if (a == "--scene") o.scene = v;
-            else if (a == "--data-dir") o.dataDir = v;
-            else if (a == "--assets") o.assetsDir = v;
-            else if (a == "--trace") o.tracePath = v;
-            else o.screenshotPath = v;
+            if (a == "--scene")
+                o.scene = v;
+            else if (a == "--data-dir")
+                o.dataDir = v;
+            else if (a == "--assets")
+                o.assetsDir = v;
+            else if (a == "--trace")
+                o.tracePath = v;
+            else
+                o.screenshotPath = v;
         } else if (a == "--at" || a == "--max-seconds" || a == "--crash-at") {
             if (!value(v)) return std::nullopt;
             float f;
@@ -72,9 +81,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "expected a number of seconds after " + a + ", got '" + v + "'";
                 return std::nullopt;
             }
-            if (a == "--at") o.screenshotAt = f;
-            else if (a == "--max-seconds") o.maxSeconds = f;
-            else o.crashAt = f;
+            if (a == "--at")
+                o.screenshotAt = f;
+            else if (a == "--max-seconds")
+                o.maxSeconds = f;
+            else
+                o.crashAt = f;
         } else if (a == "--levels" || a == "--seed") {
             if (!value(v)) return std::nullopt;
             long long n;
@@ -82,8 +94,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "expected a whole number after " + a + ", got '" + v + "'";
                 return std::nullopt;
             }
-            if (a == "--levels") o.levels = static_cast<int>(n);
-            else o.seed = n;
+            if (a == "--levels")
+                o.levels = static_cast<int>(n);
+            else
+                o.seed = n;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

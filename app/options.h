@@ -8,15 +8,15 @@ namespace gloopa_app {
 struct Options {
     bool headless = false;
     bool autoplay = false;
-    std::string scene;        // begin in this scene instead of build-list scene 0
-    std::string dataDir;      // prefs, analytics and logs
-    std::string assetsDir;    // settings, scenes, templates
+    std::string scene;      // begin in this scene instead of build-list scene 0
+    std::string dataDir;    // prefs, analytics and logs
+    std::string assetsDir;  // settings, scenes, templates
     std::string tracePath;
     std::string screenshotPath;
     float screenshotAt = 2.f;
-    float maxSeconds = -1;    // game seconds; < 0: no limit
-    float crashAt = -1;       // game seconds; < 0: never
-    int levels = -1;          // stop at the Nth win; < 0: no limit
+    float maxSeconds = -1;  // game seconds; < 0: no limit
+    float crashAt = -1;     // game seconds; < 0: never
+    int levels = -1;        // stop at the Nth win; < 0: no limit
     long long seed = 12345;
     bool help = false;
 };

@@ -1,8 +1,7 @@
 #include "app/run_stats.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "game/progress/currency_manager.h"
 #include "game/progress/game_manager.h"

@@ -10,7 +10,7 @@ class World;
 namespace gloopa_app {
 
 class RunStats {
-public:
+  public:
     RunStats();
     ~RunStats();
     RunStats(const RunStats&) = delete;
@@ -28,7 +28,7 @@ public:
     /// {"won", "lost", "coins", "level", "frames", "game_seconds", "wall_ms", "errors"}
     std::string SummaryJson(platform::World& world, double wallMs) const;
 
-private:
+  private:
     void OnWin();
     void OnDeath() { ++lost_; }
     void OnBalance();

@@ -59,9 +59,9 @@ void BM_RoutineResumePerFrame(benchmark::State& state) {
     int counter = 0;
     for (int i = 0; i < state.range(0); ++i) owner->StartRoutine(Forever(&counter));
     for (auto _ : state) w.Step(1.f / 60.f);
-    state.counters["per_routine_ns"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_routine_ns"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(counter);
 }
 BENCHMARK(BM_RoutineResumePerFrame)->Arg(100)->Arg(1000);

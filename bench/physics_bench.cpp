@@ -117,7 +117,8 @@ struct RawScene {
         btRigidBody* ball = Body(std::make_unique<btSphereShape>(0.5f), kBallStart, 1.f);
         ball->setCcdMotionThreshold(0.05f);
         ball->setCcdSweptSphereRadius(0.45f);
-        for (int i = 0; i < kPieces; ++i) Body(std::make_unique<btBoxShape>(Bt(kPieceSize * 0.5f)), PiecePosition(i), 0.2f);
+        for (int i = 0; i < kPieces; ++i)
+            Body(std::make_unique<btBoxShape>(Bt(kPieceSize * 0.5f)), PiecePosition(i), 0.2f);
     }
     ~RawScene() {
         for (auto& o : objects) world.removeCollisionObject(o.get());
@@ -129,8 +130,8 @@ template <class Scene>
 void BM_Step(benchmark::State& state) {
     Scene scene;
     for (auto _ : state) scene.Step();
-    state.counters["us_per_step"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_step"] = benchmark::Counter(
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_PhysicsStepOurs(benchmark::State& state) { BM_Step<OurScene>(state); }

@@ -15,7 +15,7 @@
 namespace {
 
 class BenchMover : public platform::Component {
-public:
+  public:
     float speed = 1;
     int count = 0;
     platform::Vec3 offset{0};
@@ -49,9 +49,10 @@ std::string WriteAssets() {
     for (int g = 0; g < kGroups; ++g) {
         scene << (g ? ",\n" : "") << "{\"name\": \"Group" << g << "\", \"position\": [0, " << -4 * g
               << ", 0], \"components\": [{\"type\": \"BenchMover\", \"target\": \"Group" << g
-              << "/Tile3\"}], \"children\": [{\"ring\": {\"template\": \"tile\", \"count\": " << kTilesPerGroup
-              << ", \"radius\": 2, \"namePrefix\": \"Tile\"}, \"overrides\": {\".:BenchMover\": {\"count\": " << g
-              << "}}}]}";
+              << "/Tile3\"}], \"children\": [{\"ring\": {\"template\": \"tile\", \"count\": "
+              << kTilesPerGroup
+              << ", \"radius\": 2, \"namePrefix\": \"Tile\"}, \"overrides\": {\".:BenchMover\": {\"count\": "
+              << g << "}}}]}";
     }
     scene << "\n]}\n";
     return root.string();

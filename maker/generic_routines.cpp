@@ -80,7 +80,9 @@ Routine MoveToBody(Ref<Transform> obj, float time, Ref<Transform> target, Vec3 o
 }  // namespace
 
 Routine GenericRoutines::WaitSeconds(float seconds) { return WaitOn(seconds, &Time::time); }
-Routine GenericRoutines::WaitSecondsRealtime(float seconds) { return WaitOn(seconds, &Time::realtimeSinceStartup); }
+Routine GenericRoutines::WaitSecondsRealtime(float seconds) {
+    return WaitOn(seconds, &Time::realtimeSinceStartup);
+}
 
 Routine GenericRoutines::DoAfterTime(float time, Callback effect) {
     return AfterWait(WaitSeconds(time), std::move(effect));
@@ -95,9 +97,10 @@ Routine GenericRoutines::DoAfterRealTime(float time, Callback effect) {
     return AfterWait(WaitSecondsRealtime(time), std::move(effect));
 }
 
-Routine GenericRoutines::Interpolate(Transform* obj, float time, Callback callback, const std::vector<Vec3>* points) {
-    return InterpolateBody(Ref<Transform>(obj), time, std::move(callback), points ? *points : std::vector<Vec3>{},
-                           points != nullptr);
+Routine GenericRoutines::Interpolate(Transform* obj, float time, Callback callback,
+                                     const std::vector<Vec3>* points) {
+    return InterpolateBody(Ref<Transform>(obj), time, std::move(callback),
+                           points ? *points : std::vector<Vec3>{}, points != nullptr);
 }
 
 void GenericRoutines::Interpolate(Transform* obj, float time, Callback callback, Component* owner,
@@ -116,7 +119,8 @@ void GenericRoutines::Interpolate(Transform* obj, float time, Callback callback,
     Interpolate(obj, time, std::move(callback), owner, &points);
 }
 
-Routine GenericRoutines::MoveTo(Transform* obj, float time, Transform* target, Vec3 offset, Callback callback) {
+Routine GenericRoutines::MoveTo(Transform* obj, float time, Transform* target, Vec3 offset,
+                                Callback callback) {
     return MoveToBody(Ref<Transform>(obj), time, Ref<Transform>(target), offset, std::move(callback));
 }
 
@@ -126,7 +130,8 @@ void GenericRoutines::MoveTo(Transform* obj, float time, Transform* target, Vec3
     owner->StartRoutine(MoveTo(obj, time, target, offset, std::move(callback)));
 }
 
-void GenericRoutines::MoveTo(Transform* obj, float time, Transform* target, Callback callback, Component* owner) {
+void GenericRoutines::MoveTo(Transform* obj, float time, Transform* target, Callback callback,
+                             Component* owner) {
     MoveTo(obj, time, target, Vec3(0), std::move(callback), owner);
 }
 

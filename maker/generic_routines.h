@@ -13,7 +13,7 @@
 namespace MorvoResources::MorvoUtils {
 
 class GenericRoutines {
-public:
+  public:
     using Callback = std::function<void()>;
     using Vec3 = platform::Vec3;
     using Transform = platform::Transform;
@@ -29,7 +29,8 @@ public:
 
     /// Moves `obj` along the Bézier curve from its position through `points`.
     /// `points` may be null (nothing moves, no callback).
-    static Routine Interpolate(Transform* obj, float time, Callback callback, const std::vector<Vec3>* points);
+    static Routine Interpolate(Transform* obj, float time, Callback callback,
+                               const std::vector<Vec3>* points);
     static void Interpolate(Transform* obj, float time, Callback callback, Component* owner,
                             const std::vector<Vec3>* points);
     /// Reads the transforms' positions now; later movements are not followed.

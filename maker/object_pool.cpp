@@ -55,7 +55,8 @@ void ObjectPool::Awake() {
 
 SceneObject* ObjectPool::Clone(const ObjectDefinition& def, const Vec3& position, const Quat& rotation,
                                Transform* parent) {
-    if (SceneObject* original = def.go.Get()) return world()->Instantiate(original, position, rotation, parent);
+    if (SceneObject* original = def.go.Get())
+        return world()->Instantiate(original, position, rotation, parent);
     if (def.templateName.empty()) return nullptr;
     // The asset database checks the name and logs what goes wrong.
     return platform::Assets().InstantiateTemplate(*world(), def.templateName, position, rotation, parent);
@@ -104,7 +105,8 @@ void ObjectPool::PoolObject(SceneObject* go) {
     auto& idle = self->pool[go->name()];
     // Taking an object back twice must not list it twice: it would then be
     // handed out to two users at once.
-    if (std::any_of(idle.begin(), idle.end(), [go](const Ref<SceneObject>& r) { return r.Get() == go; })) return;
+    if (std::any_of(idle.begin(), idle.end(), [go](const Ref<SceneObject>& r) { return r.Get() == go; }))
+        return;
     self->StartRoutine(self->SetParentAfterMiliseconds(go));
     idle.push_back(go);
 }

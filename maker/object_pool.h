@@ -23,7 +23,7 @@
 namespace MorvoResources::MorvoUtils {
 
 class ObjectPool : public platform::Component {
-public:
+  public:
     struct ObjectDefinition {
         /// Key of the list, and the name every clone of this template gets.
         std::string id;
@@ -62,7 +62,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     platform::SceneObject* Clone(const ObjectDefinition& def, const platform::Vec3& position,
                                  const platform::Quat& rotation, platform::Transform* parent);
     platform::Routine SetParentAfterMiliseconds(platform::Ref<platform::SceneObject> go);

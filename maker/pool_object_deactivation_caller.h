@@ -8,7 +8,7 @@
 namespace MorvoResources::MorvoUtils {
 
 class PoolObjectDeactivationCaller : public platform::Component {
-public:
+  public:
     /// True while the object is out of the pool.
     bool activated = false;
 

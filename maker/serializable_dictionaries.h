@@ -9,7 +9,8 @@
 
 namespace MorvoResources::MorvoUtils {
 
-class StringSceneObjectDictionary : public SerializableDictionary<std::string, platform::Ref<platform::SceneObject>> {};
+class StringSceneObjectDictionary
+    : public SerializableDictionary<std::string, platform::Ref<platform::SceneObject>> {};
 class StringActionDictionary : public SerializableDictionary<std::string, platform::InspectorEvent> {};
 class StringFloatDictionary : public SerializableDictionary<std::string, float> {};
 class StringImageDictionary : public SerializableDictionary<std::string, platform::Ref<platform::Image>> {};

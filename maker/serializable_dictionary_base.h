@@ -22,7 +22,7 @@ namespace MorvoResources::MorvoUtils {
 
 template <class TKey, class TValue>
 class SerializableDictionaryBase {
-public:
+  public:
     using key_type = TKey;
     using mapped_type = TValue;
     using Map = std::map<TKey, TValue>;
@@ -60,7 +60,7 @@ public:
     const Map& entries() const { return entries_; }
     Map& entries() { return entries_; }
 
-private:
+  private:
     Map entries_;
 };
 
@@ -80,13 +80,16 @@ struct SerializableDictionaryCodec final : platform::FieldCodec {
             const char* first = text.data();
             const char* last = first + text.size();
             auto [ptr, ec] = std::from_chars(first, last, out);
-            if (text.empty() || ec != std::errc() || ptr != last) return "key '" + text + "' is not an integer";
+            if (text.empty() || ec != std::errc() || ptr != last)
+                return "key '" + text + "' is not an integer";
             return "";
         }
     }
     static std::string KeyToText(const K& key) {
-        if constexpr (std::is_same_v<K, std::string>) return key;
-        else return std::to_string(key);
+        if constexpr (std::is_same_v<K, std::string>)
+            return key;
+        else
+            return std::to_string(key);
     }
 
     std::string Read(const platform::Json& j, void* field, platform::LoadContext& ctx,
@@ -128,12 +131,12 @@ struct SerializableDictionaryCodec final : platform::FieldCodec {
 
 /// Lets scene files hold fields of the dictionary class D (at global scope,
 /// in a header, after D).
-#define GLOOPA_DICTIONARY_CODEC(D)                                                              \
-    template <>                                                                                 \
-    struct platform::CustomCodec<D> {                                                           \
-        static constexpr bool value = true;                                                     \
-        static const platform::FieldCodec* Get() {                                              \
-            static MorvoResources::MorvoUtils::SerializableDictionaryCodec<D> codec;            \
-            return &codec;                                                                      \
-        }                                                                                       \
+#define GLOOPA_DICTIONARY_CODEC(D)                                                   \
+    template <>                                                                      \
+    struct platform::CustomCodec<D> {                                                \
+        static constexpr bool value = true;                                          \
+        static const platform::FieldCodec* Get() {                                   \
+            static MorvoResources::MorvoUtils::SerializableDictionaryCodec<D> codec; \
+            return &codec;                                                           \
+        }                                                                            \
     };

@@ -20,7 +20,7 @@ namespace MorvoResources::MorvoUtils {
 
 template <class T>
 class Singleton : public platform::Component {
-public:
+  public:
     /// Set when the application quits or any T is destroyed; never cleared.
     static inline bool shuttingDown = false;
     /// Guards the look-up and creation. Recursive, so that a T whose Awake

@@ -57,14 +57,15 @@ bool AnimActive(const platform::Ref<Animator>& a) {
 }  // namespace
 
 BallVisuals::BallVisuals()
-    : downSpeedAnimId(Animator::StringToHash("downSpeed")), sideSpeedAnimId(Animator::StringToHash("sideSpeed")) {
-}
+    : downSpeedAnimId(Animator::StringToHash("downSpeed")),
+      sideSpeedAnimId(Animator::StringToHash("sideSpeed")) {}
 
 void BallVisuals::Awake() {
     anim.Reset(GetComponent<Animator>());
     renderer.Reset(GetComponentInChildren<platform::SkinnedMeshRenderer>(true));
     Subscribe(true);
-    if (BallMovement* ball = BallMovement::Instance()) ballRB.Reset(ball->GetComponent<platform::Rigidbody>());
+    if (BallMovement* ball = BallMovement::Instance())
+        ballRB.Reset(ball->GetComponent<platform::Rigidbody>());
 }
 
 void BallVisuals::OnDestroy() { Subscribe(false); }
@@ -115,7 +116,8 @@ void BallVisuals::Update() {
     // The ball may be created after this visual in a scene; pick its body up
     // as soon as it exists.
     if (!ballRB)
-        if (BallMovement* ball = BallMovement::Instance()) ballRB.Reset(ball->GetComponent<platform::Rigidbody>());
+        if (BallMovement* ball = BallMovement::Instance())
+            ballRB.Reset(ball->GetComponent<platform::Rigidbody>());
     Animator* a = anim.Get();
     platform::Rigidbody* body = ballRB.Get();
     if (a && body) a->SetFloat(downSpeedAnimId, body->velocity().y);
@@ -175,8 +177,10 @@ void BallVisuals::SetSuctionVisual() { SetBoolOn(anim, "Suction", true); }
 void BallVisuals::SetEndSuctionVisual() {
     BallMovement* ball = BallMovement::Instance();
     JellyShaper* shaper = ball ? ball->GetJellyShaper() : nullptr;
-    if (shaper && shaper->CurrentShape() == shapeType) StartRoutine(ExitTubeRoutine());
-    else SetBoolOn(anim, "Suction", false);
+    if (shaper && shaper->CurrentShape() == shapeType)
+        StartRoutine(ExitTubeRoutine());
+    else
+        SetBoolOn(anim, "Suction", false);
 }
 
 void BallVisuals::SetWinVisual() {

@@ -19,7 +19,7 @@ class SkinnedMeshRenderer;
 namespace Gloopa {
 
 class BallVisuals : public platform::Component {
-public:
+  public:
     BallVisuals();
 
     /// Distance from the centre at which collected debris settles.
@@ -74,7 +74,7 @@ public:
     void SetEndHoleVisual();
     void AttachObject(platform::Transform* obj);
 
-private:
+  private:
     platform::Routine ExitTubeRoutine();
     platform::Routine MoveToSurface(platform::Ref<platform::Transform> obj);
     void Subscribe(bool on);

@@ -9,7 +9,7 @@ class Animator;
 namespace Gloopa {
 
 class EyesReactions : public platform::Component {
-public:
+  public:
     /// The animator on this object, taken on start.
     platform::Ref<platform::Animator> anim;
 
@@ -20,7 +20,7 @@ public:
     void BallBounce(platform::Vec3 position);
     void BallMove(float speed);
 
-private:
+  private:
     bool subscribed_ = false;
 };
 

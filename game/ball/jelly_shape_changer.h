@@ -9,11 +9,11 @@
 namespace Gloopa {
 
 class JellyShapeChanger : public platform::Component {
-public:
+  public:
     /// Request to give the ball this shape.
     static inline platform::Event<JellyShapeType> OnMustChangeShape{"JellyShapeChanger.OnMustChangeShape"};
 
-protected:
+  protected:
     /// Raises OnMustChangeShape(newShape).
     void ChangeJellyShape(JellyShapeType newShape) { OnMustChangeShape.Raise(newShape); }
 };

@@ -12,7 +12,7 @@
 namespace Gloopa {
 
 class JellyShaper : public platform::Component {
-public:
+  public:
     /// One entry per shape, in authored order.
     std::vector<SlimeShapeObject> slimeShapeObjects;
     JellyShapeType currentShape = JellyShapeType::Sphere;
@@ -36,7 +36,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void UpdateShape();
     bool subscribed_ = false;
 };

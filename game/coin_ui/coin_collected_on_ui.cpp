@@ -87,8 +87,10 @@ platform::Routine CoinCollectedOnUI::ShowFlyingCoins(int value, float time) {
         const int balance = CurrencyManager::Currency();
         // An auto-updating counter animates through its own subscription; any
         // other counter only shows the count and leaves the balance alone.
-        if (hud->IsAutoUpdated()) CurrencyManager::SetCurrency(balance + value);
-        else hud->AnimateChange(balance, balance + value, time);
+        if (hud->IsAutoUpdated())
+            CurrencyManager::SetCurrency(balance + value);
+        else
+            hud->AnimateChange(balance, balance + value, time);
     }
     co_await GenericRoutines::WaitSeconds(time - 1.f);
 
@@ -105,7 +107,8 @@ platform::Routine CoinCollectedOnUI::AnimationRoutine(int from, int to, float ti
         // The number shown is that of the previous frame's time, then the
         // clock is read.
         const float f = platform::math::Clamp01(elapsed / time);
-        SetLabel(valueText, Plus(static_cast<int>(platform::math::Lerp(static_cast<float>(from), static_cast<float>(to), f))));
+        SetLabel(valueText, Plus(static_cast<int>(
+                                platform::math::Lerp(static_cast<float>(from), static_cast<float>(to), f))));
         elapsed = platform::Time::time() - startTime;
         co_await platform::NextFrame{};
     }

@@ -17,7 +17,7 @@ namespace Gloopa::CoinUI {
 class CurrencyHUD;
 
 class CoinCollectedOnUI : public platform::Component {
-public:
+  public:
     /// The part that pops up on a pickup; off until the first one.
     platform::Ref<platform::SceneObject> holder;
     platform::Ref<platform::TextLabel> valueText;
@@ -46,7 +46,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     platform::Routine ShowFlyingCoins(int value, float time);
     platform::Routine AnimationRoutine(int from, int to, float time);
     bool subscribed_ = false;

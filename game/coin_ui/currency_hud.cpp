@@ -61,7 +61,8 @@ platform::Routine CurrencyHUD::AnimationRoutine(int from, int to, float time) {
     while (elapsed < time) {
         elapsed = platform::Time::time() - startTime;
         const float f = platform::math::Clamp01(elapsed / time);
-        Write(currencyText, static_cast<int>(platform::math::Lerp(static_cast<float>(from), static_cast<float>(to), f)));
+        Write(currencyText,
+              static_cast<int>(platform::math::Lerp(static_cast<float>(from), static_cast<float>(to), f)));
         co_await platform::NextFrame{};
     }
     Write(currencyText, to);

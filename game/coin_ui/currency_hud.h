@@ -11,7 +11,7 @@ class TextLabel;
 namespace Gloopa::CoinUI {
 
 class CurrencyHUD : public platform::Component {
-public:
+  public:
     platform::Ref<platform::TextLabel> currencyText;
     /// Seconds a count started by a balance change takes.
     float animationTime = 1.f;
@@ -31,7 +31,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void CurrencyChanged(int oldValue, int newValue);
     platform::Routine AnimationRoutine(int from, int to, float time);
     bool subscribed_ = false;

@@ -16,8 +16,8 @@
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/ui_layout.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/ui_layout.h"
 
 namespace Gloopa {
 
@@ -81,9 +81,11 @@ void CanvasManager::Awake() {
         tutorialSubscribed_ = true;
     }
 
-    if (auto* b = startScreenButton.Get()) b->onClick.AddListener(&startScreenButton, [this] { DeactivateStartScreen(); });
+    if (auto* b = startScreenButton.Get())
+        b->onClick.AddListener(&startScreenButton, [this] { DeactivateStartScreen(); });
     if (auto* b = retryButton.Get()) b->onClick.AddListener(&retryButton, [this] { RetryButtonPress(); });
-    if (auto* b = nextLevelButton.Get()) b->onClick.AddListener(&nextLevelButton, [this] { NextLevelButtonPress(); });
+    if (auto* b = nextLevelButton.Get())
+        b->onClick.AddListener(&nextLevelButton, [this] { NextLevelButtonPress(); });
 }
 
 void CanvasManager::Start() {
@@ -121,7 +123,8 @@ void CanvasManager::ActivateRetryScreen() {
 void CanvasManager::ActivateNextLevelScreen(int currencyCollected) {
     SetActive(levelLabelObj, false);
     SetActive(nextLevelScreen, true);
-    GenericRoutines::DoAfterTime(victoryBannerTime, [this, currencyCollected] { VictoryStep1(currencyCollected); }, this);
+    GenericRoutines::DoAfterTime(
+        victoryBannerTime, [this, currencyCollected] { VictoryStep1(currencyCollected); }, this);
 }
 
 void CanvasManager::VictoryStep1(int currencyCollected) {
@@ -132,27 +135,35 @@ void CanvasManager::VictoryStep1(int currencyCollected) {
         if (auto* hud = currencyHud.Get()) {
             // The counter's place relative to the effect, in canvas units (a UI
             // object's place comes from its rect, not its local position).
-            const platform::Vec2 d = platform::ui::CanvasPointOf(hud->transform()) -
-                                     platform::ui::CanvasPointOf(fx->transform());
+            const platform::Vec2 d =
+                platform::ui::CanvasPointOf(hud->transform()) - platform::ui::CanvasPointOf(fx->transform());
             const platform::Vec3 dir(d.x, d.y, 0);
             if (platform::math::Length(dir) > 1e-5f)
-                fx->transform()->SetRotation(glm::rotation(platform::Vec3(0, 1, 0), platform::math::Normalized(dir)));
+                fx->transform()->SetRotation(
+                    glm::rotation(platform::Vec3(0, 1, 0), platform::math::Normalized(dir)));
         }
         fx->Play();
     }
-    GenericRoutines::DoAfterTime(coinFlyTime - 0.5f, [this] {
-        if (platform::ParticleSystem* fx = flyingCoins.Get()) fx->Stop();
-    }, this);
-    GenericRoutines::DoAfterTime(1.f, [this, currencyCollected] { VictoryStep3(currencyCollected); }, this);
+    GenericRoutines::DoAfterTime(
+        coinFlyTime - 0.5f,
+        [this] {
+            if (platform::ParticleSystem* fx = flyingCoins.Get()) fx->Stop();
+        },
+        this);
+    GenericRoutines::DoAfterTime(
+        1.f, [this, currencyCollected] { VictoryStep3(currencyCollected); }, this);
 }
 
 void CanvasManager::VictoryStep3(int currencyCollected) {
     if (auto* hud = currencyHud.Get()) hud->SetAnimationTime(coinFlyTime - 0.5f);
     CurrencyManager::SetCurrency(CurrencyManager::Currency() + currencyCollected);
-    GenericRoutines::DoAfterTime(coinFlyTime, [this] {
-        if (auto* gain = collectedOnUI.Get()) gain->Hide();
-        SetObjectActive(nextLevelButton, true);
-    }, this);
+    GenericRoutines::DoAfterTime(
+        coinFlyTime,
+        [this] {
+            if (auto* gain = collectedOnUI.Get()) gain->Hide();
+            SetObjectActive(nextLevelButton, true);
+        },
+        this);
 }
 
 void CanvasManager::CheckForTutorial(float strength) {

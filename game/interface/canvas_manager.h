@@ -21,7 +21,7 @@ class CoinCollectedOnUI;
 }  // namespace CoinUI
 
 class CanvasManager : public platform::Component {
-public:
+  public:
     CanvasManager();
 
     platform::Ref<platform::SceneObject> startScreen;
@@ -65,7 +65,7 @@ public:
     void RetryButtonPress();
     void NextLevelButtonPress();
 
-private:
+  private:
     void VictoryStep1(int currencyCollected);
     void VictoryStep3(int currencyCollected);
     bool tutorialSubscribed_ = false;

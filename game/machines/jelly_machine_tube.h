@@ -7,7 +7,7 @@
 namespace Gloopa {
 
 class JellyMachineTube : public platform::Component {
-public:
+  public:
     static inline platform::Event<> OnStartMovement{"JellyMachineTube.OnStartMovement"};
     static inline platform::Event<> OnEndMovement{"JellyMachineTube.OnEndMovement"};
 };

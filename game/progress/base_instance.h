@@ -9,7 +9,7 @@ namespace Gloopa {
 
 template <class T>
 class BaseInstance : public platform::Component {
-public:
+  public:
     /// The cached component, or the first T of the loaded scenes (null when none).
     static T* Instance() {
         if (T* t = instance.Get()) return t;
@@ -18,7 +18,7 @@ public:
         return instance.Get();
     }
 
-protected:
+  protected:
     static inline platform::Ref<T> instance;
 };
 

@@ -26,7 +26,8 @@ void CurrencyManager::SetCurrency(int v) {
 }
 
 void CurrencyManager::Awake() {
-    currency = platform::PreferenceStore::HasKey(kKey) ? platform::PreferenceStore::GetInt(kKey) : startingCurrency;
+    currency =
+        platform::PreferenceStore::HasKey(kKey) ? platform::PreferenceStore::GetInt(kKey) : startingCurrency;
 }
 
 void CurrencyManager::Start() { SetCurrency(currency); }

@@ -10,7 +10,7 @@
 namespace Gloopa {
 
 class CurrencyManager : public BaseInstance<CurrencyManager> {
-public:
+  public:
     /// Balance of a player who has never saved one.
     int startingCurrency = 0;
     /// The balance.

@@ -9,7 +9,7 @@
 namespace Gloopa {
 
 class JellyTV : public platform::Component {
-public:
+  public:
     struct JellyShapes {
         JellyShapeType jellyShapeType = JellyShapeType::Sphere;
         platform::Ref<platform::SceneObject> obj;
@@ -19,7 +19,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void UpdateTVShape(JellyShapeType shape);
     bool subscribed_ = false;
 };

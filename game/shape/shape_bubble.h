@@ -6,7 +6,7 @@
 namespace Gloopa {
 
 class ShapeBubble : public platform::Component {
-public:
+  public:
     /// Offset from the ball's position.
     platform::Vec3 offset{0};
     /// The ball (found by its "Player" tag when empty).

@@ -6,7 +6,7 @@
 namespace Gloopa {
 
 class ShiftFlask : public JellyShapeChanger {
-public:
+  public:
     /// The shape the flask gives.
     JellyShapeType newJellyShape = JellyShapeType::Sphere;
 

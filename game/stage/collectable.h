@@ -8,7 +8,7 @@
 namespace Gloopa {
 
 class Collectable : public platform::Component {
-public:
+  public:
     /// A coin was taken; the argument is its value.
     static inline platform::Event<int> OnCollectableCollected{"Collectable.OnCollectableCollected"};
 

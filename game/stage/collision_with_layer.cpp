@@ -24,7 +24,8 @@ void CollisionWithLayer::FixedUpdate() {
     std::vector<Collider*> found =
         colliderType == ColliderType::Sphere
             ? Physics::OverlapSphere(collisionPoint, sphereRadius, collideAgainstLayer)
-            : Physics::OverlapBox(collisionPoint, boxSize * 0.5f, transform()->rotation(), collideAgainstLayer);
+            : Physics::OverlapBox(collisionPoint, boxSize * 0.5f, transform()->rotation(),
+                                  collideAgainstLayer);
     hitColliders.clear();
     hitColliders.reserve(found.size());
     for (Collider* c : found) hitColliders.emplace_back(c);

@@ -23,7 +23,7 @@ class Collider;
 namespace Wobbla {
 
 class CollisionWithLayer : public platform::Component {
-public:
+  public:
     enum class ColliderType { Sphere = 0, Box = 1 };
 
     // Authored.
@@ -64,7 +64,7 @@ public:
 
     void FixedUpdate() override;
 
-private:
+  private:
     static bool IsBlank(const std::string& s);
 };
 

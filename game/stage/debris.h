@@ -7,7 +7,7 @@
 namespace Gloopa {
 
 class Debris : public platform::Component {
-public:
+  public:
     static inline platform::Event<platform::Transform*> OnCollected{"Debris.OnCollected"};
 };
 

@@ -7,7 +7,7 @@
 namespace Gloopa {
 
 class LoseScreen : public platform::Component {
-public:
+  public:
     static inline platform::Event<> OnRetryButton{"LoseScreen.OnRetryButton"};
 };
 

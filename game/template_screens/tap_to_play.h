@@ -7,7 +7,7 @@
 namespace Gloopa {
 
 class TapToPlay : public platform::Component {
-public:
+  public:
     static inline platform::Event<> OnTapped{"TapToPlay.OnTapped"};
 };
 

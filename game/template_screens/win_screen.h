@@ -7,7 +7,7 @@
 namespace Gloopa {
 
 class WinScreen : public platform::Component {
-public:
+  public:
     static inline platform::Event<> OnNextButton{"WinScreen.OnNextButton"};
 };
 

@@ -7,7 +7,7 @@
 namespace Gloopa {
 
 class HatchTransition : public platform::Component {
-public:
+  public:
     static inline platform::Event<> OnStartHatchTransition{"HatchTransition.OnStartHatchTransition"};
     static inline platform::Event<> OnEndHatchTransition{"HatchTransition.OnEndHatchTransition"};
 };

@@ -7,7 +7,7 @@
 namespace Gloopa {
 
 class Pipe : public platform::Component {
-public:
+  public:
     static inline platform::Event<> OnPipeActivation{"Pipe.OnPipeActivation"};
     static inline platform::Event<> OnPipeDeactivation{"Pipe.OnPipeDeactivation"};
 };

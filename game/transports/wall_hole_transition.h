@@ -7,7 +7,7 @@
 namespace Gloopa {
 
 class WallHoleTransition : public platform::Component {
-public:
+  public:
     static inline platform::Event<> OnStartHoleTransition{"WallHoleTransition.OnStartHoleTransition"};
     static inline platform::Event<> OnEndHoleTransition{"WallHoleTransition.OnEndHoleTransition"};
 };

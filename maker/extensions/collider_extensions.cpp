@@ -67,4 +67,6 @@ void Fit(Collider* collider, bool renderers, bool colliders, bool includeSelf) {
 
 void ColliderExtensions::AutosizeCollider(Collider* collider) { Fit(collider, true, true, true); }
 void ColliderExtensions::AutosizeColliderOnlyMeshes(Collider* collider) { Fit(collider, true, false, false); }
-void ColliderExtensions::AutosizeColliderOnlyColliders(Collider* collider) { Fit(collider, false, true, false); }
+void ColliderExtensions::AutosizeColliderOnlyColliders(Collider* collider) {
+    Fit(collider, false, true, false);
+}

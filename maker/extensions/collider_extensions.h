@@ -13,7 +13,7 @@ class Collider;
 }
 
 class ColliderExtensions {
-public:
+  public:
     /// Renderers first, then colliders (this one included).
     static void AutosizeCollider(platform::Collider* collider);
     /// Renderers only.

@@ -5,8 +5,8 @@
 using platform::ConstraintSource;
 using platform::PositionConstraint;
 
-void PositionConstraintExtensions::SetConstraint(PositionConstraint* constraint, platform::Transform* transform,
-                                                 platform::Vec3 offset) {
+void PositionConstraintExtensions::SetConstraint(PositionConstraint* constraint,
+                                                 platform::Transform* transform, platform::Vec3 offset) {
     if (!constraint) return;
     if (constraint->sourceCount() == 0) constraint->AddSource(ConstraintSource{nullptr, 0.f});
     constraint->SetSource(0, ConstraintSource{transform, 1.f});

@@ -5,10 +5,10 @@
 namespace platform {
 class PositionConstraint;
 class Transform;
-}
+}  // namespace platform
 
 class PositionConstraintExtensions {
-public:
+  public:
     /// Source 0 follows `transform` with weight 1 (a source is added when there
     /// is none; other sources are left alone); the translation offset becomes
     /// `offset` and the constraint is switched on.

@@ -3,7 +3,7 @@
 #include <string>
 
 class StringExtensions {
-public:
+  public:
     /// True when every character of `b` occurs somewhere in `a` (order and
     /// repetitions ignored); an empty `b` gives true.
     static bool ContainsExt(const std::string& a, const std::string& b);

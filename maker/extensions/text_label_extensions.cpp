@@ -37,11 +37,14 @@ int TextLabelExtensions::RoundHalfToEven(float v) {
     const double lower = std::floor(d);
     const double frac = d - lower;
     double r = lower;
-    if (frac > 0.5) r = lower + 1;
-    else if (frac == 0.5) r = std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+    if (frac > 0.5)
+        r = lower + 1;
+    else if (frac == 0.5)
+        r = std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
     return static_cast<int>(r);
 }
 
-Routine TextLabelExtensions::AnimateValueChange(TextLabel* label, int oldValue, int newValue, float duration) {
+Routine TextLabelExtensions::AnimateValueChange(TextLabel* label, int oldValue, int newValue,
+                                                float duration) {
     return Count(Ref<TextLabel>(label), oldValue, newValue, duration);
 }

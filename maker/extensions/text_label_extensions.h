@@ -12,7 +12,7 @@ class TextLabel;
 }
 
 class TextLabelExtensions {
-public:
+  public:
     static platform::Routine AnimateValueChange(platform::TextLabel* label, int oldValue, int newValue,
                                                 float duration);
 

@@ -10,13 +10,16 @@
 #include "platform/core/component.h"
 
 class TransformExtensions {
-public:
+  public:
     /// Eases the world position to `target`.
-    static platform::Routine SmoothMovement(platform::Transform* transform, platform::Vec3 target, float duration);
+    static platform::Routine SmoothMovement(platform::Transform* transform, platform::Vec3 target,
+                                            float duration);
     /// Eases the local scale to `target`.
-    static platform::Routine SmoothLocalScale(platform::Transform* transform, platform::Vec3 target, float duration);
+    static platform::Routine SmoothLocalScale(platform::Transform* transform, platform::Vec3 target,
+                                              float duration);
     /// Eases the world rotation to `target` (normalised linear blend of rotations).
-    static platform::Routine SmoothRotation(platform::Transform* transform, platform::Quat target, float duration);
+    static platform::Routine SmoothRotation(platform::Transform* transform, platform::Quat target,
+                                            float duration);
 
     /// 3x² − 2x³ of x clamped to [0, 1].
     static float Smoothstep01(float x);

@@ -3,7 +3,7 @@
 #include "platform/core/math.h"
 
 class Vec2Extensions {
-public:
+  public:
     /// Uniform random float between range.x and range.y, both included (drawn
     /// from the current world's generator).
     static float RandomFloatMinMax(platform::Vec2 range);

@@ -3,7 +3,7 @@
 #include "platform/core/math.h"
 
 class Vec3Extensions {
-public:
+  public:
     /// Each component clamped to its own [min, max].
     static platform::Vec3 Clamp(platform::Vec3 value, platform::Vec3 min, platform::Vec3 max);
     /// Each component uniform between its min and max, both included, drawn in

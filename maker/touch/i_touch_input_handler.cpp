@@ -6,7 +6,8 @@ namespace MorvoResources::MorvoUtils {
 
 using platform::TouchPhase;
 
-void ITouchInputHandler::ReadTouch(const platform::Input& input, bool pressInProgress, ITouchInputHandler& handler) {
+void ITouchInputHandler::ReadTouch(const platform::Input& input, bool pressInProgress,
+                                   ITouchInputHandler& handler) {
     if (input.touchCount() == 0) return;
     const platform::Touch& touch = input.GetTouch(0);
     if (!pressInProgress) {
@@ -17,7 +18,8 @@ void ITouchInputHandler::ReadTouch(const platform::Input& input, bool pressInPro
     if (touch.phase == TouchPhase::Ended) handler.InputEnded(touch.position);
 }
 
-void ITouchInputHandler::ReadMouse(const platform::Input& input, bool pressInProgress, ITouchInputHandler& handler) {
+void ITouchInputHandler::ReadMouse(const platform::Input& input, bool pressInProgress,
+                                   ITouchInputHandler& handler) {
     const platform::Vec2 p = input.mousePosition();
     if (!pressInProgress) {
         if (input.GetMouseButtonDown(0)) handler.InputStarted(p);

@@ -11,7 +11,7 @@ class Input;
 namespace MorvoResources::MorvoUtils {
 
 class ITouchInputHandler {
-public:
+  public:
     virtual ~ITouchInputHandler() = default;
 
     /// Reads the first touch: it starts a press when it has just begun; during
@@ -27,7 +27,7 @@ public:
     virtual void InputRuntime(platform::Vec2 position) = 0;
     virtual void InputEnded(platform::Vec2 position) = 0;
 
-protected:
+  protected:
     /// The shared reading of the two sources, for a press flag kept by the
     /// implementing class.
     static void ReadTouch(const platform::Input& input, bool pressInProgress, ITouchInputHandler& handler);

@@ -14,7 +14,7 @@
 namespace MorvoResources::MorvoUtils {
 
 class TouchHandler2D : public platform::Component {
-public:
+  public:
     static inline platform::Event<platform::Vec2> OnMove{"TouchHandler2D.OnMove"};
     static inline platform::Event<> OnTapped{"TouchHandler2D.OnTapped"};
 
@@ -41,7 +41,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     bool subscribed_ = false;
 };
 

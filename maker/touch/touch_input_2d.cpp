@@ -24,8 +24,12 @@ Vec2 Normalize(const Vec2& raw, Vec2& stored) {
 
 }  // namespace
 
-Vec2 TouchInput2D::GetStartPositionNormalized() { return Normalize(startPositionRaw, startPositionNormalized); }
-Vec2 TouchInput2D::GetRuntimePositionNormalized() { return Normalize(runtimePositionRaw, runtimePositionNormalized); }
+Vec2 TouchInput2D::GetStartPositionNormalized() {
+    return Normalize(startPositionRaw, startPositionNormalized);
+}
+Vec2 TouchInput2D::GetRuntimePositionNormalized() {
+    return Normalize(runtimePositionRaw, runtimePositionNormalized);
+}
 Vec2 TouchInput2D::GetEndPositionNormalized() { return Normalize(endPositionRaw, endPositionNormalized); }
 
 void TouchInput2D::Awake() {
@@ -38,8 +42,10 @@ void TouchInput2D::Awake() {
 }
 
 void TouchInput2D::Update() {
-    if (world()->input().touchCount() > 0) TouchUpdate();
-    else MouseUpdate();
+    if (world()->input().touchCount() > 0)
+        TouchUpdate();
+    else
+        MouseUpdate();
 }
 
 void TouchInput2D::TouchUpdate() { ReadTouch(world()->input(), inputStarted, *this); }
@@ -66,6 +72,8 @@ void TouchInput2D::InputEnded(Vec2 position) {
     OnInputEnd.Raise();
 }
 
-GLOOPA_COMPONENT(TouchInput2D, "TouchInput2D") { t.Field("keepAliveAcrossLoads", &TouchInput2D::keepAliveAcrossLoads); }
+GLOOPA_COMPONENT(TouchInput2D, "TouchInput2D") {
+    t.Field("keepAliveAcrossLoads", &TouchInput2D::keepAliveAcrossLoads);
+}
 
 }  // namespace MorvoResources::MorvoUtils

@@ -14,7 +14,7 @@
 namespace MorvoResources::MorvoUtils {
 
 class TouchInput2D : public platform::Component, public ITouchInputHandler {
-public:
+  public:
     static inline platform::Event<> OnInputStart{"TouchInput2D.OnInputStart"};
     static inline platform::Event<> OnInputMoved{"TouchInput2D.OnInputMoved"};
     static inline platform::Event<> OnInputEnd{"TouchInput2D.OnInputEnd"};

@@ -23,8 +23,10 @@ void TouchInput3D::Awake() {
 void TouchInput3D::Start() { mainCamera.Reset(platform::Camera::Main(*world())); }
 
 void TouchInput3D::Update() {
-    if (world()->input().touchCount() > 0) TouchUpdate();
-    else MouseUpdate();
+    if (world()->input().touchCount() > 0)
+        TouchUpdate();
+    else
+        MouseUpdate();
 }
 
 void TouchInput3D::TouchUpdate() { ReadTouch(world()->input(), inputStarted, *this); }
@@ -41,7 +43,8 @@ Vec3 TouchInput3D::ScenePointUnder(Vec2 p) const {
     if (!cam) return Vec3(0);
     const platform::Ray ray = cam->ScreenPointToRay(p);
     platform::RaycastHit hit;
-    if (platform::Physics::Raycast(ray.origin, ray.direction, hit, kMaxRayDistance, layerMask3D)) return hit.point;
+    if (platform::Physics::Raycast(ray.origin, ray.direction, hit, kMaxRayDistance, layerMask3D))
+        return hit.point;
     return Vec3(0);
 }
 

@@ -20,7 +20,7 @@ class Camera;
 namespace MorvoResources::MorvoUtils {
 
 class TouchInput3D : public platform::Component, public ITouchInputHandler {
-public:
+  public:
     // The events are private and reached through these add and remove operations.
     static void AddOnInputStart(void (*fn)()) { OnInputStart.Add(fn); }
     static void RemoveOnInputStart(void (*fn)()) { OnInputStart.Remove(fn); }
@@ -31,17 +31,29 @@ public:
     /// Member handlers: `TouchInput3D::AddOnInputStart(this, &Me::OnPress)`;
     /// skipped once the listener is destroyed.
     template <class C>
-    static void AddOnInputStart(C* listener, void (C::*method)()) { OnInputStart.Add(listener, method); }
+    static void AddOnInputStart(C* listener, void (C::*method)()) {
+        OnInputStart.Add(listener, method);
+    }
     template <class C>
-    static void RemoveOnInputStart(C* listener, void (C::*method)()) { OnInputStart.Remove(listener, method); }
+    static void RemoveOnInputStart(C* listener, void (C::*method)()) {
+        OnInputStart.Remove(listener, method);
+    }
     template <class C>
-    static void AddOnInputMoved(C* listener, void (C::*method)()) { OnInputMoved.Add(listener, method); }
+    static void AddOnInputMoved(C* listener, void (C::*method)()) {
+        OnInputMoved.Add(listener, method);
+    }
     template <class C>
-    static void RemoveOnInputMoved(C* listener, void (C::*method)()) { OnInputMoved.Remove(listener, method); }
+    static void RemoveOnInputMoved(C* listener, void (C::*method)()) {
+        OnInputMoved.Remove(listener, method);
+    }
     template <class C>
-    static void AddOnInputEnd(C* listener, void (C::*method)()) { OnInputEnd.Add(listener, method); }
+    static void AddOnInputEnd(C* listener, void (C::*method)()) {
+        OnInputEnd.Add(listener, method);
+    }
     template <class C>
-    static void RemoveOnInputEnd(C* listener, void (C::*method)()) { OnInputEnd.Remove(listener, method); }
+    static void RemoveOnInputEnd(C* listener, void (C::*method)()) {
+        OnInputEnd.Remove(listener, method);
+    }
 
     /// Longest ray cast, world units.
     static constexpr float kMaxRayDistance = 1000.f;
@@ -83,7 +95,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     static inline platform::Event<> OnInputStart{"TouchInput3D.OnInputStart"};
     static inline platform::Event<> OnInputMoved{"TouchInput3D.OnInputMoved"};
     static inline platform::Event<> OnInputEnd{"TouchInput3D.OnInputEnd"};

@@ -10,7 +10,7 @@ class CanvasGroup;
 namespace Vantrel {
 
 class SplashLogo : public platform::Component {
-public:
+  public:
     /// The logo's group; its alpha is what fades.
     platform::Ref<platform::CanvasGroup> canvas;
     /// Seconds of each fade (scaled time); 0 or less fades in a single frame.
@@ -25,7 +25,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     static platform::Routine RunFor(platform::Ref<SplashLogo> logo);
     void SetAlpha(float a);
 };

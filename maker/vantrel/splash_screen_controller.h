@@ -13,7 +13,7 @@ namespace Vantrel {
 class SplashLogo;
 
 class SplashScreenController : public platform::Component {
-public:
+  public:
     static inline platform::Event<> OnSplashScreenStarted{"SplashScreenController.OnSplashScreenStarted"};
     /// The last logo has faded out (at once when there are none).
     static inline platform::Event<> OnAllLogosShowed{"SplashScreenController.OnAllLogosShowed"};
@@ -27,7 +27,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     platform::Routine ShowLogos();
     platform::Routine LoadFirstScene();
 };

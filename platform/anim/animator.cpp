@@ -109,9 +109,9 @@ struct LayerRuntime {
     float weight = 1;
     bool blending = false;
     float blendElapsed = 0, blendDuration = 0;
-    Pose from;       // pose blended out of (channels filled in)
-    Pose fromOwn;    // which channels the pose blended out of really had
-    Pose out;        // this frame's pose of the layer
+    Pose from;     // pose blended out of (channels filled in)
+    Pose fromOwn;  // which channels the pose blended out of really had
+    Pose out;      // this frame's pose of the layer
 };
 
 struct AnimatorRuntime {
@@ -145,12 +145,18 @@ Pose EvaluateLayer(const LayerDef& ld, const LayerRuntime& L) {
     if (!L.blending || L.blendDuration <= 0) return s;
     const float w = math::Clamp01(L.blendElapsed / L.blendDuration);
     Pose r;
-    if (s.hasScale) r.hasScale = true, r.scale = math::Lerp(L.from.scale, s.scale, w);
-    else if (L.fromOwn.hasScale) r.hasScale = true, r.scale = L.from.scale;
-    if (s.hasPosition) r.hasPosition = true, r.position = math::Lerp(L.from.position, s.position, w);
-    else if (L.fromOwn.hasPosition) r.hasPosition = true, r.position = L.from.position;
-    if (s.hasRotation) r.hasRotation = true, r.rotation = Slerp(L.from.rotation, s.rotation, w);
-    else if (L.fromOwn.hasRotation) r.hasRotation = true, r.rotation = L.from.rotation;
+    if (s.hasScale)
+        r.hasScale = true, r.scale = math::Lerp(L.from.scale, s.scale, w);
+    else if (L.fromOwn.hasScale)
+        r.hasScale = true, r.scale = L.from.scale;
+    if (s.hasPosition)
+        r.hasPosition = true, r.position = math::Lerp(L.from.position, s.position, w);
+    else if (L.fromOwn.hasPosition)
+        r.hasPosition = true, r.position = L.from.position;
+    if (s.hasRotation)
+        r.hasRotation = true, r.rotation = Slerp(L.from.rotation, s.rotation, w);
+    else if (L.fromOwn.hasRotation)
+        r.hasRotation = true, r.rotation = L.from.rotation;
     return r;
 }
 
@@ -198,9 +204,12 @@ const ControllerDef* Ready(Animator& a, AnimatorRuntime& rt) {
 
 const char* TypeName(ParamType t) {
     switch (t) {
-        case ParamType::Float: return "float";
-        case ParamType::Bool: return "bool";
-        case ParamType::Trigger: return "trigger";
+        case ParamType::Float:
+            return "float";
+        case ParamType::Bool:
+            return "bool";
+        case ParamType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -215,8 +224,9 @@ int ParamByName(Animator& a, AnimatorRuntime& rt, const std::string& name, Param
         return -1;
     }
     if (d->parameters[static_cast<size_t>(i)].type != type) {
-        WarnOnce(rt, "t:" + name,
-                 "Animator: parameter '" + name + "' of controller '" + d->name + "' is not a " + TypeName(type));
+        WarnOnce(
+            rt, "t:" + name,
+            "Animator: parameter '" + name + "' of controller '" + d->name + "' is not a " + TypeName(type));
         return -1;
     }
     return i;
@@ -237,19 +247,24 @@ int ParamById(Animator& a, AnimatorRuntime& rt, int id, ParamType type) {
 }  // namespace
 
 void Animator::SetTrigger(const std::string& name) {
-    if (int i = ParamByName(*this, *rt_, name, ParamType::Trigger); i >= 0) rt_->bools[static_cast<size_t>(i)] = 1;
+    if (int i = ParamByName(*this, *rt_, name, ParamType::Trigger); i >= 0)
+        rt_->bools[static_cast<size_t>(i)] = 1;
 }
 void Animator::SetTrigger(int id) {
-    if (int i = ParamById(*this, *rt_, id, ParamType::Trigger); i >= 0) rt_->bools[static_cast<size_t>(i)] = 1;
+    if (int i = ParamById(*this, *rt_, id, ParamType::Trigger); i >= 0)
+        rt_->bools[static_cast<size_t>(i)] = 1;
 }
 void Animator::ResetTrigger(const std::string& name) {
-    if (int i = ParamByName(*this, *rt_, name, ParamType::Trigger); i >= 0) rt_->bools[static_cast<size_t>(i)] = 0;
+    if (int i = ParamByName(*this, *rt_, name, ParamType::Trigger); i >= 0)
+        rt_->bools[static_cast<size_t>(i)] = 0;
 }
 void Animator::ResetTrigger(int id) {
-    if (int i = ParamById(*this, *rt_, id, ParamType::Trigger); i >= 0) rt_->bools[static_cast<size_t>(i)] = 0;
+    if (int i = ParamById(*this, *rt_, id, ParamType::Trigger); i >= 0)
+        rt_->bools[static_cast<size_t>(i)] = 0;
 }
 void Animator::SetBool(const std::string& name, bool v) {
-    if (int i = ParamByName(*this, *rt_, name, ParamType::Bool); i >= 0) rt_->bools[static_cast<size_t>(i)] = v;
+    if (int i = ParamByName(*this, *rt_, name, ParamType::Bool); i >= 0)
+        rt_->bools[static_cast<size_t>(i)] = v;
 }
 void Animator::SetBool(int id, bool v) {
     if (int i = ParamById(*this, *rt_, id, ParamType::Bool); i >= 0) rt_->bools[static_cast<size_t>(i)] = v;
@@ -265,7 +280,8 @@ bool Animator::GetBool(int id) const {
     return i >= 0 && rt_->bools[static_cast<size_t>(i)];
 }
 void Animator::SetFloat(const std::string& name, float v) {
-    if (int i = ParamByName(*this, *rt_, name, ParamType::Float); i >= 0) rt_->floats[static_cast<size_t>(i)] = v;
+    if (int i = ParamByName(*this, *rt_, name, ParamType::Float); i >= 0)
+        rt_->floats[static_cast<size_t>(i)] = v;
 }
 void Animator::SetFloat(int id, float v) {
     if (int i = ParamById(*this, *rt_, id, ParamType::Float); i >= 0) rt_->floats[static_cast<size_t>(i)] = v;
@@ -333,8 +349,9 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     if (!LayerAt(*rt_, layer)) return Play(std::string(), layer, normalizedTime);  // warns about the layer
     const int s = d->layers[static_cast<size_t>(layer)].FindStateHash(stateHash);
     if (s < 0) {
-        WarnOnce(*rt_, "sh:" + std::to_string(stateHash),
-                 "Animator: no state with id " + std::to_string(stateHash) + " in controller '" + d->name + "'");
+        WarnOnce(
+            *rt_, "sh:" + std::to_string(stateHash),
+            "Animator: no state with id " + std::to_string(stateHash) + " in controller '" + d->name + "'");
         return;
     }
     Play(d->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(s)].name, layer, normalizedTime);
@@ -491,13 +508,16 @@ void Animator::Advance(float dt) {
         const Pose& p = L.out;
         if (d->layers[li].blending == LayerBlending::Override) {
             if (p.hasScale) final.hasScale = true, final.scale = math::Lerp(final.scale, p.scale, w);
-            if (p.hasPosition) final.hasPosition = true, final.position = math::Lerp(final.position, p.position, w);
-            if (p.hasRotation) final.hasRotation = true, final.rotation = Slerp(final.rotation, p.rotation, w);
+            if (p.hasPosition)
+                final.hasPosition = true, final.position = math::Lerp(final.position, p.position, w);
+            if (p.hasRotation)
+                final.hasRotation = true, final.rotation = Slerp(final.rotation, p.rotation, w);
         } else {
             if (p.hasScale) final.hasScale = true, final.scale *= math::Lerp(Vec3(1), p.scale, w);
             if (p.hasPosition) final.hasPosition = true, final.position += p.position * w;
             if (p.hasRotation)
-                final.hasRotation = true, final.rotation = final.rotation * Slerp(Quat(1, 0, 0, 0), p.rotation, w);
+                final.hasRotation = true,
+                final.rotation = final.rotation * Slerp(Quat(1, 0, 0, 0), p.rotation, w);
         }
     }
     if (tf) {
@@ -523,8 +543,9 @@ void Animator::Advance(float dt) {
         }
         if (!found)
             WarnOnce(rt, "e:" + pe.def->method,
-                     "Animator: no component on '" + gameObject()->name() + "' has the method '" + pe.def->method +
-                         "' (event of state '" + pe.state->name + "' in controller '" + d->name + "')");
+                     "Animator: no component on '" + gameObject()->name() + "' has the method '" +
+                         pe.def->method + "' (event of state '" + pe.state->name + "' in controller '" +
+                         d->name + "')");
         if (!gameObject() || !IsAlive()) return;
     }
 }

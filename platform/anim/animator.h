@@ -19,7 +19,7 @@ namespace platform {
 struct AnimatorRuntime;  // private playback state
 
 class Animator : public Component {
-public:
+  public:
     Animator();
     ~Animator() override;
 
@@ -66,7 +66,7 @@ public:
 
     AnimatorRuntime* runtime() const { return rt_.get(); }
 
-private:
+  private:
     std::unique_ptr<AnimatorRuntime> rt_;
 };
 

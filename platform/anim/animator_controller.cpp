@@ -76,7 +76,8 @@ std::string ReadBool(const Json& o, const char* key, const std::string& where, b
     return "";
 }
 
-std::string ReadName(const Json& o, const char* key, const std::string& where, std::string& out, bool required) {
+std::string ReadName(const Json& o, const char* key, const std::string& where, std::string& out,
+                     bool required) {
     if (!o.contains(key)) return required ? Err(where, std::string("missing \"") + key + "\"") : "";
     if (!o[key].is_string() || o[key].get<std::string>().empty())
         return Err(where + "/" + key, "expected a non-empty name");
@@ -110,7 +111,9 @@ std::string ReadState(const Json& s, const std::string& w, StateDef& st) {
     if (auto e = ReadName(s, "name", w, st.name, true); !e.empty()) return e;
     st.hash = HashName(st.name);
     for (const char* ch : {"scale", "position", "rotation"}) {
-        Channel& c = std::string(ch) == "scale" ? st.scale : std::string(ch) == "position" ? st.position : st.rotation;
+        Channel& c = std::string(ch) == "scale"      ? st.scale
+                     : std::string(ch) == "position" ? st.position
+                                                     : st.rotation;
         if (auto e = ReadChannel(s, ch, w, c); !e.empty()) return e;
     }
     float lastKey = 0;
@@ -127,9 +130,12 @@ std::string ReadState(const Json& s, const std::string& w, StateDef& st) {
     if (auto e = ReadNumber(s, "speed", w, st.speed); !e.empty()) return e;
     if (s.contains("interpolation")) {
         const Json& m = s["interpolation"];
-        if (m == "linear") st.smooth = false;
-        else if (m == "smooth") st.smooth = true;
-        else return Err(w + "/interpolation", "expected \"linear\" or \"smooth\"");
+        if (m == "linear")
+            st.smooth = false;
+        else if (m == "smooth")
+            st.smooth = true;
+        else
+            return Err(w + "/interpolation", "expected \"linear\" or \"smooth\"");
     }
     if (s.contains("events")) {
         const Json& a = s["events"];
@@ -141,9 +147,12 @@ std::string ReadState(const Json& s, const std::string& w, StateDef& st) {
             EventDef d;
             if (auto e = ReadName(ev, "method", we, d.method, true); !e.empty()) return e;
             if (!ev.contains("t")) return Err(we, "missing \"t\"");
-            if (ev["t"] == "end") d.atEnd = true;
-            else if (ev["t"].is_number()) d.t = ev["t"].get<float>();
-            else return Err(we + "/t", "expected seconds or \"end\"");
+            if (ev["t"] == "end")
+                d.atEnd = true;
+            else if (ev["t"].is_number())
+                d.t = ev["t"].get<float>();
+            else
+                return Err(we + "/t", "expected seconds or \"end\"");
             if (ev.contains("arg")) d.arg = ev["arg"];
             st.events.push_back(std::move(d));
         }
@@ -160,12 +169,18 @@ std::string ReadCondition(const Json& c, const std::string& w, const ControllerD
     if (cd.parameter < 0) return Err(w + "/parameter", "unknown parameter '" + pname + "'");
     const ParamType type = def.parameters[static_cast<size_t>(cd.parameter)].type;
     ParamType wanted;
-    if (mode == "trigger") cd.mode = ConditionMode::Trigger, wanted = ParamType::Trigger;
-    else if (mode == "true") cd.mode = ConditionMode::True, wanted = ParamType::Bool;
-    else if (mode == "false") cd.mode = ConditionMode::False, wanted = ParamType::Bool;
-    else if (mode == "greater") cd.mode = ConditionMode::Greater, wanted = ParamType::Float;
-    else if (mode == "less") cd.mode = ConditionMode::Less, wanted = ParamType::Float;
-    else return Err(w + "/mode", "expected trigger, true, false, greater or less");
+    if (mode == "trigger")
+        cd.mode = ConditionMode::Trigger, wanted = ParamType::Trigger;
+    else if (mode == "true")
+        cd.mode = ConditionMode::True, wanted = ParamType::Bool;
+    else if (mode == "false")
+        cd.mode = ConditionMode::False, wanted = ParamType::Bool;
+    else if (mode == "greater")
+        cd.mode = ConditionMode::Greater, wanted = ParamType::Float;
+    else if (mode == "less")
+        cd.mode = ConditionMode::Less, wanted = ParamType::Float;
+    else
+        return Err(w + "/mode", "expected trigger, true, false, greater or less");
     if (type != wanted) return Err(w + "/mode", "'" + mode + "' does not fit parameter '" + pname + "'");
     if (wanted == ParamType::Float) {
         if (!c.contains("threshold")) return Err(w, "missing \"threshold\"");
@@ -174,8 +189,8 @@ std::string ReadCondition(const Json& c, const std::string& w, const ControllerD
     return "";
 }
 
-std::string ReadTransition(const Json& t, const std::string& w, const ControllerDef& def, const LayerDef& layer,
-                           TransitionDef& td) {
+std::string ReadTransition(const Json& t, const std::string& w, const ControllerDef& def,
+                           const LayerDef& layer, TransitionDef& td) {
     if (!t.is_object()) return Err(w, "expected a transition object");
     std::string from, to;
     if (auto e = ReadName(t, "from", w, from, true); !e.empty()) return e;
@@ -189,7 +204,8 @@ std::string ReadTransition(const Json& t, const std::string& w, const Controller
         if (!a.is_array()) return Err(w + "/conditions", "expected an array");
         for (size_t i = 0; i < a.size(); ++i) {
             ConditionDef cd;
-            if (auto e = ReadCondition(a[i], w + "/conditions/" + std::to_string(i), def, cd); !e.empty()) return e;
+            if (auto e = ReadCondition(a[i], w + "/conditions/" + std::to_string(i), def, cd); !e.empty())
+                return e;
             td.conditions.push_back(cd);
         }
     }
@@ -207,16 +223,20 @@ std::string ReadTransition(const Json& t, const std::string& w, const Controller
     return "";
 }
 
-std::string ReadLayer(const Json& l, const std::string& w, size_t index, const ControllerDef& def, LayerDef& ld) {
+std::string ReadLayer(const Json& l, const std::string& w, size_t index, const ControllerDef& def,
+                      LayerDef& ld) {
     if (!l.is_object()) return Err(w, "expected a layer object");
     ld.name = "Layer" + std::to_string(index);
     if (auto e = ReadName(l, "name", w, ld.name, false); !e.empty()) return e;
     if (auto e = ReadNumber(l, "weight", w, ld.weight); !e.empty()) return e;
     ld.weight = index == 0 ? 1.f : math::Clamp01(ld.weight);
     if (l.contains("blending")) {
-        if (l["blending"] == "override") ld.blending = LayerBlending::Override;
-        else if (l["blending"] == "additive") ld.blending = LayerBlending::Additive;
-        else return Err(w + "/blending", "expected \"override\" or \"additive\"");
+        if (l["blending"] == "override")
+            ld.blending = LayerBlending::Override;
+        else if (l["blending"] == "additive")
+            ld.blending = LayerBlending::Additive;
+        else
+            return Err(w + "/blending", "expected \"override\" or \"additive\"");
     }
     if (!l.contains("states") || !l["states"].is_array() || l["states"].empty())
         return Err(w + "/states", "expected a non-empty array of states");
@@ -239,7 +259,8 @@ std::string ReadLayer(const Json& l, const std::string& w, size_t index, const C
         if (!a.is_array()) return Err(w + "/transitions", "expected an array");
         for (size_t i = 0; i < a.size(); ++i) {
             TransitionDef td;
-            if (auto e = ReadTransition(a[i], w + "/transitions/" + std::to_string(i), def, ld, td); !e.empty())
+            if (auto e = ReadTransition(a[i], w + "/transitions/" + std::to_string(i), def, ld, td);
+                !e.empty())
                 return e;
             ld.transitions.push_back(std::move(td));
         }
@@ -260,7 +281,8 @@ std::string ParseController(const Json& j, ControllerDef& def) {
             if (!p.is_object()) return Err(w, "expected {\"name\", \"type\"}");
             ParameterDef pd;
             if (auto e = ReadName(p, "name", w, pd.name, true); !e.empty()) return e;
-            if (def.FindParameter(pd.name) >= 0) return Err(w + "/name", "duplicate parameter '" + pd.name + "'");
+            if (def.FindParameter(pd.name) >= 0)
+                return Err(w + "/name", "duplicate parameter '" + pd.name + "'");
             pd.hash = HashName(pd.name);
             std::string type;
             if (auto e = ReadName(p, "type", w, type, true); !e.empty()) return e;
@@ -311,7 +333,8 @@ void ControllerLibrary::SetFolder(std::string folder) {
     cache_.clear();
 }
 
-std::shared_ptr<const ControllerDef> ControllerLibrary::Build(const std::string& name, const std::string& file,
+std::shared_ptr<const ControllerDef> ControllerLibrary::Build(const std::string& name,
+                                                              const std::string& file,
                                                               const std::string& text) {
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
@@ -333,7 +356,8 @@ std::shared_ptr<const ControllerDef> ControllerLibrary::Load(const std::string& 
     std::shared_ptr<const ControllerDef> def;
     const std::string file = folder_ + "/" + name + ".json";
     // Controller names come from scene files: keep them inside the folder.
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' || name.find('\\') != std::string::npos) {
+    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/' ||
+        name.find('\\') != std::string::npos) {
         Log::Error("Animator: controller name '" + name + "' must name a file inside " + folder_);
     } else if (std::ifstream in(file); !in) {
         Log::Error("Animator: " + file + ": file not found");
@@ -346,7 +370,8 @@ std::shared_ptr<const ControllerDef> ControllerLibrary::Load(const std::string& 
     return def;
 }
 
-std::shared_ptr<const ControllerDef> ControllerLibrary::Register(const std::string& name, const std::string& jsonText) {
+std::shared_ptr<const ControllerDef> ControllerLibrary::Register(const std::string& name,
+                                                                 const std::string& jsonText) {
     auto def = Build(name, name, jsonText);
     cache_[name] = def;
     return def;

@@ -3,11 +3,10 @@
 // in docs/animator_format.md) and the shared library that loads each file once.
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/math.h"
 
@@ -106,7 +105,7 @@ std::string ParseController(const nlohmann::json& j, ControllerDef& out);
 /// Loads and caches controllers by name; a bad or missing file logs one error
 /// line (with the file and the JSON pointer) and yields null from then on.
 class ControllerLibrary {
-public:
+  public:
     static ControllerLibrary& Get();
     ControllerLibrary();
     /// Folder holding the <name>.json files; default <source tree>/assets/animators
@@ -122,7 +121,7 @@ public:
     /// Forgets every cached entry (files are read again).
     void Clear() { cache_.clear(); }
 
-private:
+  private:
     std::shared_ptr<const ControllerDef> Build(const std::string& name, const std::string& file,
                                                const std::string& text);
     std::string folder_ = "assets/animators";

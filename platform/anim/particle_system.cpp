@@ -93,9 +93,12 @@ Vec3 ParticleSystem::EmitterUp() const {
 bool ParticleSystem::AttractorPoint(Vec3& out) const {
     Transform* a = attractor.Get();
     if (!a) return false;
-    if (onCanvas) out = Vec3(ui::CanvasPointOf(a), 0);
-    else if (worldSpace) out = a->position();
-    else out = transform()->InverseTransformPoint(a->position());
+    if (onCanvas)
+        out = Vec3(ui::CanvasPointOf(a), 0);
+    else if (worldSpace)
+        out = a->position();
+    else
+        out = transform()->InverseTransformPoint(a->position());
     return true;
 }
 
@@ -105,7 +108,8 @@ void ParticleSystem::Emit(int count) {
     const Vec3 up = EmitterUp();
     const float cone = std::clamp(coneAngle, 0.f, 180.f) * math::kDeg2Rad;
     // Two axes across `up`, for directions in the cone.
-    const Vec3 side = math::Normalized(std::fabs(up.y) < 0.9f ? math::Cross(up, Vec3(0, 1, 0)) : math::Cross(up, Vec3(1, 0, 0)));
+    const Vec3 side = math::Normalized(std::fabs(up.y) < 0.9f ? math::Cross(up, Vec3(0, 1, 0))
+                                                              : math::Cross(up, Vec3(1, 0, 0)));
     const Vec3 side2 = math::Cross(up, side);
     const int room = std::max(0, maxParticles - particleCount());
     for (int i = 0; i < std::min(count, room); ++i) {

@@ -41,7 +41,7 @@ struct ParticleBurst {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     // Authored fields.
     float duration = 1.f;
     bool looping = false;
@@ -51,19 +51,19 @@ public:
     /// Fraction 0..1 by which each particle's speed and lifetime vary downwards.
     float randomness = 0.3f;
     float startSize = 0.2f;
-    float endSize = 0.f;      // size at the end of life (size over life)
+    float endSize = 0.f;  // size at the end of life (size over life)
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
     float gravityModifier = 0.f;
     float rateOverTime = 0.f;
-    float coneAngle = 25.f;   // degrees around the object's up; 180 = sphere
+    float coneAngle = 25.f;  // degrees around the object's up; 180 = sphere
     /// Particles start this far from the emitter's centre (world or canvas units).
     float shapeRadius = 0.f;
     int maxParticles = 500;
     std::vector<ParticleBurst> bursts;
     bool worldSpace = true;
-    bool onCanvas = false;    // positions are canvas pixels when true
-    Ref<Transform> attractor; // particles home in on it over their life (coin flights)
+    bool onCanvas = false;     // positions are canvas pixels when true
+    Ref<Transform> attractor;  // particles home in on it over their life (coin flights)
     /// Drawn as coins instead of discs (canvas particles).
     bool coinSprite = false;
 
@@ -97,7 +97,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     Vec3 EmitterOrigin() const;
     Vec3 EmitterUp() const;
     bool AttractorPoint(Vec3& out) const;

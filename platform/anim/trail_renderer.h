@@ -9,7 +9,7 @@
 namespace platform {
 
 class TrailRenderer : public Component {
-public:
+  public:
     /// Seconds a point stays in the trail.
     float time = 0.4f;
     /// Ribbon width at the newest point (it narrows to 0 at the oldest).
@@ -34,7 +34,7 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
 
-private:
+  private:
     std::vector<Vec3> points_;
     std::vector<float> ages_;
 };

@@ -60,7 +60,8 @@ std::shared_ptr<const Json> AssetDatabase::TemplateDocument(const std::string& n
 }
 
 std::string AssetDatabase::LoadSceneInto(World& world, Scene& scene, const std::string& sceneName) {
-    if (!IsSafeAssetName(sceneName)) return "scene name '" + sceneName + "' is not allowed (" + kSceneNameRule + ")";
+    if (!IsSafeAssetName(sceneName))
+        return "scene name '" + sceneName + "' is not allowed (" + kSceneNameRule + ")";
     const std::string display = AssetDisplayName("scenes/" + sceneName + ".json");
     Json doc;
     if (auto e = ReadJsonFile(root_ + "/scenes/" + sceneName + ".json", display, doc); !e.empty()) return e;
@@ -99,12 +100,15 @@ SceneObject* AssetDatabase::InstantiateTemplate(World& world, const std::string&
 SceneObject* AssetDatabase::Instantiate(World& world, const std::string& name, const Vec3* position,
                                         const Quat* rotation, Transform* parent, std::string* error) {
     auto fail = [error](const std::string& e) -> SceneObject* {
-        if (error) *error = e;
-        else Log::Error(e);
+        if (error)
+            *error = e;
+        else
+            Log::Error(e);
         return nullptr;
     };
     if (error) error->clear();
-    if (parent && !parent->IsAlive()) return fail("cannot place template '" + name + "' under a destroyed parent");
+    if (parent && !parent->IsAlive())
+        return fail("cannot place template '" + name + "' under a destroyed parent");
     ObjectDef def;
     {
         SceneParser parser(*this);
@@ -134,7 +138,8 @@ SceneObject* AssetDatabase::Instantiate(World& world, const std::string& name, c
 
 std::string AssetDatabase::LoadJson(const std::string& relativePath, Json& out) const {
     if (!IsSafeRelativePath(relativePath))
-        return "'" + relativePath + "' is not a path inside assets/ (segments of letters, digits, '_', '-', '.')";
+        return "'" + relativePath +
+               "' is not a path inside assets/ (segments of letters, digits, '_', '-', '.')";
     return ReadJsonFile(root_ + "/" + relativePath, AssetDisplayName(relativePath), out);
 }
 

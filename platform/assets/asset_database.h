@@ -23,7 +23,7 @@
 namespace platform {
 
 class AssetDatabase {
-public:
+  public:
     /// `root` is the assets folder (settings.json, scenes/, templates/, data/).
     explicit AssetDatabase(std::string root = DefaultRoot());
 
@@ -51,7 +51,8 @@ public:
                                      std::string* error = nullptr);
     /// Same, placing the root at a world position and rotation before it wakes.
     SceneObject* InstantiateTemplate(World& world, const std::string& name, const Vec3& position,
-                                     const Quat& rotation, Transform* parent = nullptr, std::string* error = nullptr);
+                                     const Quat& rotation, Transform* parent = nullptr,
+                                     std::string* error = nullptr);
 
     /// Reads <root>/<relativePath> ("data/chapters.json"). The path may not
     /// leave the folder: segments of letters, digits, '_', '-' and '.'.
@@ -78,13 +79,13 @@ public:
     /// caller keeps ownership and must reset it before `db` goes away.
     static void SetCurrent(AssetDatabase* db);
 
-private:
+  private:
     friend class SceneParser;
     /// The parsed template file, cached; null with `error` set (and `missing`
     /// when the file does not exist).
     std::shared_ptr<const Json> TemplateDocument(const std::string& name, std::string& error, bool& missing);
-    SceneObject* Instantiate(World& world, const std::string& name, const Vec3* position, const Quat* rotation,
-                             Transform* parent, std::string* error);
+    SceneObject* Instantiate(World& world, const std::string& name, const Vec3* position,
+                             const Quat* rotation, Transform* parent, std::string* error);
 
     std::string root_;
     std::map<std::string, std::shared_ptr<const Json>> templates_;

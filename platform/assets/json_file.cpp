@@ -27,9 +27,12 @@ std::string PointerToken(const std::string& key) {
     std::string out;
     out.reserve(key.size());
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -45,8 +48,8 @@ bool SegmentsOk(const std::string& s, bool allowDots) {
         const std::string seg = s.substr(start, slash - start);
         if (seg.empty() || seg == "." || seg == "..") return false;
         for (unsigned char c : seg) {
-            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                            c == '-' || (allowDots && c == '.');
+            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '_' || c == '-' || (allowDots && c == '.');
             if (!ok) return false;
         }
         start = slash + 1;

@@ -10,7 +10,8 @@ namespace platform {
 
 namespace {
 
-std::string ReadNames(const Json& j, const std::string& where, std::vector<std::string>& out, bool allowEmpty) {
+std::string ReadNames(const Json& j, const std::string& where, std::vector<std::string>& out,
+                      bool allowEmpty) {
     if (!j.is_array()) return where + ": expected an array of names";
     out.clear();
     for (size_t i = 0; i < j.size(); ++i) {
@@ -43,7 +44,8 @@ std::string ProjectSettings::FromJson(const Json& j, const std::string& file, Pr
     std::vector<std::string> layers = {"Default"};
     if (j.contains("layers"))
         if (auto e = ReadNames(j["layers"], at + "/layers", layers, true); !e.empty()) return e;
-    if (layers.size() > 32) return at + "/layers: at most 32 layers (got " + std::to_string(layers.size()) + ")";
+    if (layers.size() > 32)
+        return at + "/layers: at most 32 layers (got " + std::to_string(layers.size()) + ")";
     if (layers.empty() || layers[0] != "Default") return at + "/layers/0: layer 0 must be \"Default\"";
     for (size_t i = 0; i < layers.size(); ++i) out.layers[i] = layers[i];
 

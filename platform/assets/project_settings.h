@@ -30,7 +30,8 @@ struct ProjectSettings {
     /// Reads a settings document; errors name `file` and the JSON pointer.
     static std::string FromJson(const Json& j, const std::string& file, ProjectSettings& out);
     /// Reads a settings file; `displayName` is used in errors.
-    static std::string LoadFile(const std::string& fullPath, const std::string& displayName, ProjectSettings& out);
+    static std::string LoadFile(const std::string& fullPath, const std::string& displayName,
+                                ProjectSettings& out);
 
     bool LayersCollide(int a, int b) const;
     /// Bit i set: `layer` collides with layer i.

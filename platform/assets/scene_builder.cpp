@@ -30,7 +30,8 @@ SceneObject* SceneBuilder::CreateNode(const ObjectDef& def, Transform* parent, s
             ctx_.base = fd.depth > 0 && static_cast<size_t>(fd.depth) <= bases.size()
                             ? bases[static_cast<size_t>(fd.depth - 1)]
                             : nullptr;
-            if (auto e = ReadWithPlace(*fd.field->codec, fd.value, fd.field->address(c), ctx_, fd.where); !e.empty()) {
+            if (auto e = ReadWithPlace(*fd.field->codec, fd.value, fd.field->address(c), ctx_, fd.where);
+                !e.empty()) {
                 error = e + fd.chain;
                 return nullptr;
             }
@@ -48,13 +49,14 @@ std::string SceneBuilder::Resolve(const std::vector<SceneObject*>& roots) {
         const std::string& chain = chains_[i];
         SceneObject* target = ResolvePath(fx.path, fx.base, roots);
         if (!target) {
-            const std::string from =
-                fx.base ? "inside '" + fx.base->gameObject()->name() + "'" : std::string("from the scene's roots");
-            return fx.where + ": unresolved reference '" + fx.path + "' (no object at that path " + from + ")" + chain;
+            const std::string from = fx.base ? "inside '" + fx.base->gameObject()->name() + "'"
+                                             : std::string("from the scene's roots");
+            return fx.where + ": unresolved reference '" + fx.path + "' (no object at that path " + from +
+                   ")" + chain;
         }
         if (!fx.apply(target))
-            return fx.where + ": unresolved reference '" + fx.path + "': object '" + target->name() + "' has no " +
-                   fx.wanted + chain;
+            return fx.where + ": unresolved reference '" + fx.path + "': object '" + target->name() +
+                   "' has no " + fx.wanted + chain;
     }
     ctx_.fixups.clear();
     chains_.clear();

@@ -11,7 +11,7 @@
 namespace platform {
 
 class SceneBuilder {
-public:
+  public:
     SceneBuilder(World& world, Scene& scene) : world_(world), scene_(scene) {}
 
     /// Creates `def` and its subtree under `parent`; null with `error` set on
@@ -20,7 +20,7 @@ public:
     /// Resolves every reference read so far; scene-level paths start from `roots`.
     std::string Resolve(const std::vector<SceneObject*>& roots);
 
-private:
+  private:
     SceneObject* CreateNode(const ObjectDef& def, Transform* parent, std::vector<Transform*> bases,
                             std::string& error);
 

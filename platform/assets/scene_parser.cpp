@@ -25,8 +25,10 @@ void MergeInto(Json& base, const Json& patch) {
         return;
     }
     for (auto it = patch.begin(); it != patch.end(); ++it) {
-        if (base.contains(it.key())) MergeInto(base[it.key()], it.value());
-        else base[it.key()] = it.value();
+        if (base.contains(it.key()))
+            MergeInto(base[it.key()], it.value());
+        else
+            base[it.key()] = it.value();
     }
 }
 
@@ -68,7 +70,8 @@ std::string SceneParser::ParseScene(const Json& doc, const std::string& file, Sc
     FileCtx f{file, "", 0};
     if (!doc.is_object()) return Err(f, "", "expected {\"objects\": [...]}");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") return Err(f, "/" + PointerToken(it.key()), "unknown key '" + it.key() + "'");
+        if (it.key() != "objects")
+            return Err(f, "/" + PointerToken(it.key()), "unknown key '" + it.key() + "'");
     if (!doc.contains("objects") || !doc["objects"].is_array())
         return Err(f, "/objects", "expected an array of objects");
     const Json& objs = doc["objects"];
@@ -93,9 +96,11 @@ std::string SceneParser::ParseEntry(const Json& j, const std::string& ptr, const
     return "";
 }
 
-std::string SceneParser::ParseObject(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& out) {
+std::string SceneParser::ParseObject(const Json& j, const std::string& ptr, const FileCtx& f,
+                                     ObjectDef& out) {
     if (!j.is_object()) return Err(f, ptr, "expected an object");
-    if (j.contains("ring")) return Err(f, ptr + "/ring", "a ring places several objects and cannot stand here");
+    if (j.contains("ring"))
+        return Err(f, ptr + "/ring", "a ring places several objects and cannot stand here");
     if (j.contains("template")) return ParsePlacement(j, ptr, f, out);
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!OneOf(it.key(), {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
@@ -108,14 +113,16 @@ std::string SceneParser::ParseObject(const Json& j, const std::string& ptr, cons
         if (!cs.is_array()) return Err(f, ptr + "/components", "expected an array of components");
         for (size_t i = 0; i < cs.size(); ++i) {
             ComponentDef c;
-            if (auto e = ReadComponent(cs[i], ptr + "/components/" + std::to_string(i), f, c); !e.empty()) return e;
+            if (auto e = ReadComponent(cs[i], ptr + "/components/" + std::to_string(i), f, c); !e.empty())
+                return e;
             out.components.push_back(std::move(c));
         }
     }
     return ReadChildren(j, ptr, f, out);
 }
 
-std::string SceneParser::ParsePlacement(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& out) {
+std::string SceneParser::ParsePlacement(const Json& j, const std::string& ptr, const FileCtx& f,
+                                        ObjectDef& out) {
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!OneOf(it.key(), {"template", "name", "tag", "layer", "active", "position", "rotation", "scale",
                               "overrides", "children"}))
@@ -142,13 +149,15 @@ std::string SceneParser::ParseRing(const Json& j, const std::string& ptr, const 
     for (auto it = r.begin(); it != r.end(); ++it)
         if (!OneOf(it.key(), {"template", "count", "radius", "startAngle", "skip", "y", "namePrefix"}))
             return Err(f, rp + "/" + PointerToken(it.key()), "unknown key '" + it.key() + "'");
-    if (!r.contains("template") || !r["template"].is_string()) return Err(f, rp + "/template", "expected a template name");
+    if (!r.contains("template") || !r["template"].is_string())
+        return Err(f, rp + "/template", "expected a template name");
     if (!r.contains("count") || !r["count"].is_number_integer() || r["count"].get<long long>() < 1 ||
         r["count"].get<long long>() > 100000)
         return Err(f, rp + "/count", "expected a whole number of slots, at least 1");
     const int count = r["count"].get<int>();
     float radius = 0, startAngle = 0, y = 0;
-    const std::pair<const char*, float*> numbers[] = {{"radius", &radius}, {"startAngle", &startAngle}, {"y", &y}};
+    const std::pair<const char*, float*> numbers[] = {
+        {"radius", &radius}, {"startAngle", &startAngle}, {"y", &y}};
     for (auto& [key, dst] : numbers)
         if (r.contains(key))
             if (auto e = ReadScalar(r[key], *dst); !e.empty()) return Err(f, rp + "/" + key, e);
@@ -186,7 +195,8 @@ std::string SceneParser::ParseRing(const Json& j, const std::string& ptr, const 
     return "";
 }
 
-std::string SceneParser::Expand(const std::string& name, const std::string& ptr, const FileCtx& f, ObjectDef& out) {
+std::string SceneParser::Expand(const std::string& name, const std::string& ptr, const FileCtx& f,
+                                ObjectDef& out) {
     // Run-time instantiation has no placing file: then `f.file` is empty.
     const bool placed = !f.file.empty();
     if (!IsSafeAssetName(name))
@@ -201,9 +211,11 @@ std::string SceneParser::Expand(const std::string& name, const std::string& ptr,
     bool missing = false;
     std::shared_ptr<const Json> doc = db_.TemplateDocument(name, error, missing);
     if (!doc) {
-        if (missing) return placed ? Err(f, ptr, "missing template '" + name + "' (" + display + " not found)")
-                                   : "missing template '" + name + "' (" + display + " not found)";
-        return placed ? error + " (in template '" + name + "' placed at " + f.file + "#" + ptr + f.chain + ")" : error;
+        if (missing)
+            return placed ? Err(f, ptr, "missing template '" + name + "' (" + display + " not found)")
+                          : "missing template '" + name + "' (" + display + " not found)";
+        return placed ? error + " (in template '" + name + "' placed at " + f.file + "#" + ptr + f.chain + ")"
+                      : error;
     }
     FileCtx tf;
     tf.file = display;
@@ -228,7 +240,8 @@ std::string SceneParser::ReadProps(const Json& j, const std::string& ptr, const 
     if (j.contains("tag")) {
         if (!j["tag"].is_string()) return Err(f, ptr + "/tag", "expected a tag name");
         const std::string t = j["tag"].get<std::string>();
-        if (!Layers::IsKnownTag(t)) return Err(f, ptr + "/tag", "unknown tag '" + t + "' (tags come from settings.json)");
+        if (!Layers::IsKnownTag(t))
+            return Err(f, ptr + "/tag", "unknown tag '" + t + "' (tags come from settings.json)");
         o.tag = t;
     }
     if (j.contains("layer")) {
@@ -261,17 +274,21 @@ std::string SceneParser::ReadChildren(const Json& j, const std::string& ptr, con
     const Json& cs = j["children"];
     if (!cs.is_array()) return Err(f, ptr + "/children", "expected an array of objects");
     for (size_t i = 0; i < cs.size(); ++i)
-        if (auto e = ParseEntry(cs[i], ptr + "/children/" + std::to_string(i), f, o.children); !e.empty()) return e;
+        if (auto e = ParseEntry(cs[i], ptr + "/children/" + std::to_string(i), f, o.children); !e.empty())
+            return e;
     return "";
 }
 
-std::string SceneParser::ReadComponent(const Json& j, const std::string& ptr, const FileCtx& f, ComponentDef& c) {
+std::string SceneParser::ReadComponent(const Json& j, const std::string& ptr, const FileCtx& f,
+                                       ComponentDef& c) {
     if (!j.is_object()) return Err(f, ptr, "expected a component object");
-    if (!j.contains("type") || !j["type"].is_string()) return Err(f, ptr + "/type", "expected a component type name");
+    if (!j.contains("type") || !j["type"].is_string())
+        return Err(f, ptr + "/type", "expected a component type name");
     const std::string type = j["type"].get<std::string>();
     c.type = TypeRegistry::Get().Find(type);
     if (!c.type) return Err(f, ptr + "/type", "unknown component '" + type + "'");
-    if (!c.type->create) return Err(f, ptr + "/type", "component '" + type + "' cannot be created from a file");
+    if (!c.type->create)
+        return Err(f, ptr + "/type", "component '" + type + "' cannot be created from a file");
     return SetFields(j, ptr, f, c, true);
 }
 
@@ -295,10 +312,12 @@ std::string SceneParser::SetFields(const Json& j, const std::string& ptr, const 
         if (!fi) return Err(f, fp, "unknown field '" + key + "' on " + c.type->name);
         // Check the value now by reading it into a throw-away instance.
         LoadContext scratchCtx;
-        if (auto e = ReadWithPlace(*fi->codec, it.value(), fi->address(Scratch(c.type)), scratchCtx, f.file + "#" + fp);
+        if (auto e = ReadWithPlace(*fi->codec, it.value(), fi->address(Scratch(c.type)), scratchCtx,
+                                   f.file + "#" + fp);
             !e.empty())
             return e + f.chain;
-        auto existing = std::find_if(c.fields.begin(), c.fields.end(), [fi](const FieldDef& d) { return d.field == fi; });
+        auto existing =
+            std::find_if(c.fields.begin(), c.fields.end(), [fi](const FieldDef& d) { return d.field == fi; });
         if (existing != c.fields.end()) {
             MergeInto(existing->value, it.value());
             existing->where = f.file + "#" + fp;
@@ -311,7 +330,8 @@ std::string SceneParser::SetFields(const Json& j, const std::string& ptr, const 
     return "";
 }
 
-std::string SceneParser::ApplyOverrides(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& root) {
+std::string SceneParser::ApplyOverrides(const Json& j, const std::string& ptr, const FileCtx& f,
+                                        ObjectDef& root) {
     if (!j.is_object()) return Err(f, ptr, "expected an object of \"<path>:<ComponentType>\" keys");
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();

@@ -16,7 +16,7 @@ namespace platform {
 class AssetDatabase;
 
 class SceneParser {
-public:
+  public:
     explicit SceneParser(AssetDatabase& db);
     ~SceneParser();
 
@@ -26,7 +26,7 @@ public:
     /// instance root at depth 1).
     std::string ParseTemplate(const std::string& name, ObjectDef& out);
 
-private:
+  private:
     /// The file being read: its display name, the placement chain for
     /// messages, and its template nesting depth.
     struct FileCtx {
@@ -36,10 +36,12 @@ private:
     };
 
     std::string Err(const FileCtx& f, const std::string& ptr, const std::string& msg) const;
-    std::string ParseEntry(const Json& j, const std::string& ptr, const FileCtx& f, std::vector<ObjectDef>& out);
+    std::string ParseEntry(const Json& j, const std::string& ptr, const FileCtx& f,
+                           std::vector<ObjectDef>& out);
     std::string ParseObject(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& out);
     std::string ParsePlacement(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& out);
-    std::string ParseRing(const Json& j, const std::string& ptr, const FileCtx& f, std::vector<ObjectDef>& out);
+    std::string ParseRing(const Json& j, const std::string& ptr, const FileCtx& f,
+                          std::vector<ObjectDef>& out);
     std::string Expand(const std::string& name, const std::string& ptr, const FileCtx& f, ObjectDef& out);
     std::string ReadProps(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& o);
     std::string ReadChildren(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& o);

@@ -38,7 +38,7 @@ struct HandlerKey {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     /// `qualifiedName` is "Owner.Event" as written to traces.
@@ -88,8 +88,10 @@ public:
             (*fn)(args...);
         }
         if (--depth_ == 0) {
-            if (dirty_) Compact();
-            else if (!retired_.empty()) retired_.clear();  // storage outgrown by Adds during the raise
+            if (dirty_)
+                Compact();
+            else if (!retired_.empty())
+                retired_.clear();  // storage outgrown by Adds during the raise
         }
     }
 
@@ -100,7 +102,8 @@ public:
     }
     /// Drops every pair (tests only: the game never clears an event).
     void ClearForTests() {
-        if (depth_ == 0) entries_.clear();
+        if (depth_ == 0)
+            entries_.clear();
         else
             for (auto& e : entries_) {
                 e.removed = dirty_ = true;
@@ -108,7 +111,7 @@ public:
             }
     }
 
-private:
+  private:
     struct Entry {
         HandlerKey key;
         std::shared_ptr<LifeToken> life;
@@ -120,8 +123,10 @@ private:
 
     template <class C>
     static std::shared_ptr<LifeToken> LifeOf(C* listener) {
-        if constexpr (std::is_base_of_v<Object, C>) return listener ? listener->Token() : nullptr;
-        else return nullptr;
+        if constexpr (std::is_base_of_v<Object, C>)
+            return listener ? listener->Token() : nullptr;
+        else
+            return nullptr;
     }
 
     void Push(HandlerKey key, std::shared_ptr<LifeToken> life, Handler fn) {
@@ -168,7 +173,7 @@ private:
     const char* name_;
     std::vector<Entry> entries_;
     std::vector<std::vector<Entry>> retired_;  // storage kept alive while a raise runs
-    uint64_t raiseSeq_ = 0;  // numbers the raises, to tell which began before a removal
+    uint64_t raiseSeq_ = 0;                    // numbers the raises, to tell which began before a removal
     int depth_ = 0;
     bool dirty_ = false;
 };

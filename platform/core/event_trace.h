@@ -1,9 +1,8 @@
 #pragma once
 // Optional trace of every static event raised: one JSON line per raise with the
 // frame, the game time, the event's owner-qualified name and its arguments.
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 
@@ -30,18 +29,27 @@ nlohmann::json TraceEnum(E e, long) {
 template <class T>
 nlohmann::json TraceValue(const T& v) {
     using D = std::decay_t<T>;
-    if constexpr (std::is_same_v<D, bool>) return v;
-    else if constexpr (std::is_enum_v<D>) return TraceEnum(v, 0);
-    else if constexpr (std::is_integral_v<D>) return static_cast<long long>(v);
-    else if constexpr (std::is_floating_point_v<D>) return static_cast<double>(v);
-    else if constexpr (std::is_same_v<D, Vec3>) return nlohmann::json::array({v.x, v.y, v.z});
-    else if constexpr (std::is_same_v<D, Vec2>) return nlohmann::json::array({v.x, v.y});
-    else if constexpr (std::is_convertible_v<D, std::string>) return std::string(v);
-    else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>)
+    if constexpr (std::is_same_v<D, bool>)
+        return v;
+    else if constexpr (std::is_enum_v<D>)
+        return TraceEnum(v, 0);
+    else if constexpr (std::is_integral_v<D>)
+        return static_cast<long long>(v);
+    else if constexpr (std::is_floating_point_v<D>)
+        return static_cast<double>(v);
+    else if constexpr (std::is_same_v<D, Vec3>)
+        return nlohmann::json::array({v.x, v.y, v.z});
+    else if constexpr (std::is_same_v<D, Vec2>)
+        return nlohmann::json::array({v.x, v.y});
+    else if constexpr (std::is_convertible_v<D, std::string>)
+        return std::string(v);
+    else if constexpr (std::is_pointer_v<D> &&
+                       std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<D>>>)
         return TraceObjectName(v);
     else if constexpr (std::is_pointer_v<D> && requires { v->name(); })
         return v ? nlohmann::json(std::string(v->name())) : nlohmann::json(nullptr);  // scenes by name
-    else return nullptr;
+    else
+        return nullptr;
 }
 
 template <class... Args>
@@ -52,7 +60,7 @@ nlohmann::json TraceArgs(const Args&... args) {
 }
 
 class EventTrace {
-public:
+  public:
     /// Starts writing to `path`; returns false when the file cannot be opened.
     static bool Open(const std::string& path);
     static void Close();
@@ -64,7 +72,7 @@ public:
         time_ = time;
     }
 
-private:
+  private:
     static inline std::FILE* file_ = nullptr;
     static inline long long frame_ = 0;
     static inline double time_ = 0;

@@ -10,7 +10,9 @@ void Input::BeginFrame() {
     keyDown_.fill(false);
     keyUp_.fill(false);
     // Ended touches disappear; the others become stationary until they move.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vec2(0);
@@ -42,7 +44,9 @@ void Input::BeginFrame() {
                 }
                 mouse_ = e.position;
                 break;
-            case K::MouseMove: mouse_ = e.position; break;
+            case K::MouseMove:
+                mouse_ = e.position;
+                break;
             case K::FingerDown: {
                 Touch t{e.button, e.position, Vec2(0), TouchPhase::Began};
                 touches_.push_back(t);
@@ -85,7 +89,8 @@ void Input::BeginFrame() {
             }
             case K::KeyUp: {
                 const size_t k = static_cast<size_t>(e.key);
-                if (keyDown_[k]) pendingKeyUps_.push_back(e.key);
+                if (keyDown_[k])
+                    pendingKeyUps_.push_back(e.key);
                 else {
                     if (keyHeld_[k]) keyUp_[k] = true;
                     keyHeld_[k] = false;

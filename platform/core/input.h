@@ -22,11 +22,72 @@ struct Touch {
 };
 
 enum class Key {
-    None, Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Space, Return, Escape, Backspace, Tab, LeftArrow, RightArrow, UpArrow, DownArrow,
-    LeftShift, RightShift, LeftControl, RightControl, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    BackQuote, Plus, Minus, Count
+    None,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    BackQuote,
+    Plus,
+    Minus,
+    Count
 };
 
 /// Raw events a source delivers between frames.
@@ -38,7 +99,7 @@ struct InputEvent {
 };
 
 class Input {
-public:
+  public:
     // Queries (game code).
     bool GetMouseButtonDown(int b) const { return ValidButton(b) && down_[b]; }
     bool GetMouseButton(int b) const { return ValidButton(b) && held_[b]; }
@@ -69,7 +130,7 @@ public:
         Push({InputEvent::Kind::KeyUp, {}, 0, k});
     }
 
-private:
+  private:
     static bool ValidButton(int b) { return b >= 0 && b < 3; }
     std::vector<InputEvent> queue_;
     std::vector<Touch> touches_;

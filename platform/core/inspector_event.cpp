@@ -23,8 +23,10 @@ void InspectorEvent::Invoke() const {
         for (auto& comp : o->components()) {
             const TypeInfo* info = comp->typeInfo();
             if (!comp->IsAlive() || !info || !info->IsA(c.component)) continue;
-            if (const MethodInfo* m = info->FindMethod(c.method)) m->call(comp.get(), c.arg.is_null() ? nullptr : &c.arg);
-            else Log::Error("Inspector event: " + c.component + " has no method '" + c.method + "'.");
+            if (const MethodInfo* m = info->FindMethod(c.method))
+                m->call(comp.get(), c.arg.is_null() ? nullptr : &c.arg);
+            else
+                Log::Error("Inspector event: " + c.component + " has no method '" + c.method + "'.");
             break;
         }
     }
@@ -46,7 +48,8 @@ struct InspectorEventCodec final : FieldCodec {
             const Json& c = j[i];
             const std::string w = where + "/" + std::to_string(i);
             if (!c.is_object() || !c.contains("target") || !c.contains("method") || !c["method"].is_string())
-                return "[" + std::to_string(i) + "]: expected {\"target\", \"component\", \"method\", \"arg\"}";
+                return "[" + std::to_string(i) +
+                       "]: expected {\"target\", \"component\", \"method\", \"arg\"}";
             PersistentCall& pc = ev.calls[i];
             pc.method = c["method"].get<std::string>();
             pc.component = c.value("component", std::string("GameObject"));
@@ -55,9 +58,11 @@ struct InspectorEventCodec final : FieldCodec {
                 const TypeInfo* t = TypeRegistry::Get().Find(pc.component);
                 if (!t) return "[" + std::to_string(i) + "]: unknown component '" + pc.component + "'";
                 if (!t->FindMethod(pc.method))
-                    return "[" + std::to_string(i) + "]: " + pc.component + " has no method '" + pc.method + "'";
+                    return "[" + std::to_string(i) + "]: " + pc.component + " has no method '" + pc.method +
+                           "'";
             }
-            if (auto e = CodecFor<Ref<SceneObject>>()->Read(c["target"], &pc.target, ctx, w + "/target"); !e.empty())
+            if (auto e = CodecFor<Ref<SceneObject>>()->Read(c["target"], &pc.target, ctx, w + "/target");
+                !e.empty())
                 return "[" + std::to_string(i) + "]: " + e;
         }
         return "";
@@ -72,7 +77,9 @@ struct InspectorEventCodec final : FieldCodec {
         Json a = Json::array();
         for (auto& c : static_cast<const InspectorEvent*>(f)->calls) {
             SceneObject* o = c.target.Get();
-            a.push_back({{"target", o ? o->transform()->Path() : ""}, {"component", c.component}, {"method", c.method}});
+            a.push_back({{"target", o ? o->transform()->Path() : ""},
+                         {"component", c.component},
+                         {"method", c.method}});
         }
         return a;
     }

@@ -16,12 +16,14 @@ struct PersistentCall {
     Ref<SceneObject> target;
     std::string component;  // registered type name, or "GameObject"
     std::string method;
-    Json arg;               // null when the method takes none
+    Json arg;  // null when the method takes none
 };
 
 class InspectorEvent {
-public:
-    void AddListener(const void* key, std::function<void()> fn) { listeners_.push_back({key, std::move(fn)}); }
+  public:
+    void AddListener(const void* key, std::function<void()> fn) {
+        listeners_.push_back({key, std::move(fn)});
+    }
     void RemoveListener(const void* key);
     void RemoveAllListeners() { listeners_.clear(); }
     /// Persistent calls first, in order, then the run-time listeners.
@@ -31,7 +33,7 @@ public:
 
     std::vector<PersistentCall> calls;
 
-private:
+  private:
     struct Listener {
         const void* key;
         std::function<void()> fn;

@@ -11,8 +11,8 @@ std::array<std::string, 32>& Names() {
     return n;
 }
 std::vector<std::string>& Tags() {
-    static std::vector<std::string> t = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player",
-                                         "GameController"};
+    static std::vector<std::string> t = {"Untagged",   "Respawn", "Finish",        "EditorOnly",
+                                         "MainCamera", "Player",  "GameController"};
     return t;
 }
 }  // namespace

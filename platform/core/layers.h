@@ -6,7 +6,7 @@
 namespace platform {
 
 class Layers {
-public:
+  public:
     /// -1 when unknown or empty.
     static int NameToLayer(const std::string& name);
     static std::string LayerToName(int layer);

@@ -12,9 +12,12 @@ int g_warnings = 0;
 
 int Rank(LogType t) {
     switch (t) {
-        case LogType::Log: return 0;
-        case LogType::Warning: return 1;
-        default: return 2;
+        case LogType::Log:
+            return 0;
+        case LogType::Warning:
+            return 1;
+        default:
+            return 2;
     }
 }
 }  // namespace

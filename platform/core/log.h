@@ -11,17 +11,22 @@ enum class LogType { Log, Warning, Error, Assert, Exception };
 
 inline const char* TraceName(LogType t) {
     switch (t) {
-        case LogType::Log: return "Log";
-        case LogType::Warning: return "Warning";
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Exception: return "Exception";
+        case LogType::Log:
+            return "Log";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
 
 class Log {
-public:
+  public:
     static void Info(const std::string& text);
     static void Warning(const std::string& text);
     static void Error(const std::string& text);

@@ -3,12 +3,11 @@
 // +Z forward (right = +X); the renderer uses left-handed view and projection so
 // game maths reads the same as on the phone build.
 #define GLM_ENABLE_EXPERIMENTAL
+#include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
-
-#include <algorithm>
-#include <cmath>
 
 namespace platform {
 
@@ -51,7 +50,9 @@ inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
 /// Euler angles in degrees (each in [0, 360)) of a rotation built by Euler().
 Vec3 ToEuler(const Quat& q);
 
-inline Quat AngleAxis(float deg, const Vec3& axis) { return glm::angleAxis(deg * kDeg2Rad, glm::normalize(axis)); }
+inline Quat AngleAxis(float deg, const Vec3& axis) {
+    return glm::angleAxis(deg * kDeg2Rad, glm::normalize(axis));
+}
 
 /// Rotation whose forward is `forward` and whose up is as close to `up` as possible.
 Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));

@@ -17,7 +17,7 @@ struct LifeToken {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -29,20 +29,20 @@ public:
     uint64_t InstanceId() const { return token_->id; }
     const std::shared_ptr<LifeToken>& Token() const { return token_; }
 
-protected:
+  protected:
     friend class World;
     friend class SceneObject;
     void MarkDestroyRequested() { destroyRequested_ = true; }
     bool destroyRequested_ = false;
 
-private:
+  private:
     std::shared_ptr<LifeToken> token_;
 };
 
 /// Non-owning reference that knows whether its target is still alive.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
@@ -77,7 +77,7 @@ public:
     /// True when a target was set at some point, alive or not.
     bool WasSet() const { return token_ != nullptr; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> token_;
     T* ptr_ = nullptr;
 };

@@ -14,7 +14,7 @@ struct sqlite3;
 namespace platform {
 
 class Prefs {
-public:
+  public:
     /// A store that lives in memory only (tests, and runs with no data folder).
     static std::unique_ptr<Prefs> InMemory();
     /// Opens (or creates) the store at `path`. Never fails: on a broken file the
@@ -36,7 +36,7 @@ public:
     size_t KeyCount() const { return values_.size(); }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;
     Prefs() = default;
     bool Load();
@@ -48,7 +48,7 @@ private:
 
 /// The preference store of the current world, named as game code uses it.
 class PreferenceStore {
-public:
+  public:
     static int GetInt(const std::string& key, int fallback = 0);
     static float GetFloat(const std::string& key, float fallback = 0.f);
     static std::string GetString(const std::string& key, const std::string& fallback = "");

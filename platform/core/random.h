@@ -6,7 +6,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 12345) : rng_(seed) {}
     void Seed(uint64_t seed) { rng_.seed(seed); }
     /// Integer in [min, max); returns min when max <= min.
@@ -19,7 +19,7 @@ public:
     static int RangeInt(int min, int max);
     static float RangeFloat(float min, float max);
 
-private:
+  private:
     std::mt19937_64 rng_;
 };
 

@@ -3,12 +3,11 @@
 #include <cxxabi.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 #include "platform/core/world.h"
-
-#include <cstdio>
 
 namespace platform {
 
@@ -21,7 +20,8 @@ TypeRegistry& TypeRegistry::Get() {
 
 void TypeRegistry::Add(std::unique_ptr<TypeInfo> t) {
     // Two types under one name would make scene files build the wrong one.
-    if (types_.count(t->name)) std::fprintf(stderr, "[error] component type '%s' is registered twice\n", t->name.c_str());
+    if (types_.count(t->name))
+        std::fprintf(stderr, "[error] component type '%s' is registered twice\n", t->name.c_str());
     types_[t->name] = std::move(t);
 }
 
@@ -41,7 +41,9 @@ std::vector<std::string> TypeRegistry::Names() const {
     return out;
 }
 
-const TypeInfo* TypeInfo::base() const { return baseName.empty() ? nullptr : TypeRegistry::Get().Find(baseName); }
+const TypeInfo* TypeInfo::base() const {
+    return baseName.empty() ? nullptr : TypeRegistry::Get().Find(baseName);
+}
 
 const FieldInfo* TypeInfo::FindField(const std::string& n) const {
     for (const TypeInfo* t = this; t; t = t->base())
@@ -134,7 +136,8 @@ std::string ReadScalar(const Json& j, Vec3& v) { return ReadFloats(j, &v.x, 3, "
 std::string ReadScalar(const Json& j, Vec4& v) { return ReadFloats(j, &v.x, 4, "an array of 4 numbers"); }
 std::string ReadScalar(const Json& j, Quat& v) {
     Vec3 e;
-    if (auto err = ReadFloats(j, &e.x, 3, "Euler angles: an array of 3 numbers (degrees)"); !err.empty()) return err;
+    if (auto err = ReadFloats(j, &e.x, 3, "Euler angles: an array of 3 numbers (degrees)"); !err.empty())
+        return err;
     v = math::Euler(e);
     return "";
 }
@@ -278,14 +281,16 @@ SceneObject* World::InstantiateWithPose(SceneObject* original, Transform* parent
             auto it = ctx.map.find(c.get());
             if (it == ctx.map.end()) continue;
             Component* nc = static_cast<Component*>(it->second);
-            for (const FieldInfo* f : info->AllFields()) f->codec->Copy(f->address(nc), f->address(c.get()), ctx);
+            for (const FieldInfo* f : info->AllFields())
+                f->codec->Copy(f->address(nc), f->address(c.get()), ctx);
         }
     }
     EndBuild();
     return root;
 }
 
-SceneObject* World::Instantiate(SceneObject* original, const Vec3& position, const Quat& rotation, Transform* parent) {
+SceneObject* World::Instantiate(SceneObject* original, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
     return InstantiateWithPose(original, parent, &position, &rotation);
 }
 

@@ -10,16 +10,14 @@
 //       t.Method("ResetMovement", &BallMovement::ResetMovement);
 //   }
 // A derived type names its base with t.Base("BaseName") and inherits its fields.
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <type_traits>
 #include <typeindex>
-#include <typeinfo>
 #include <typeinfo>
 #include <vector>
 
@@ -33,11 +31,11 @@ using Json = nlohmann::json;
 /// template is built; references are resolved once every object exists.
 struct LoadContext {
     struct Fixup {
-        std::string path;      // object path, relative to `base` (or to the scene when base is null)
+        std::string path;  // object path, relative to `base` (or to the scene when base is null)
         Transform* base = nullptr;
-        std::string where;     // file and place, for the error message
+        std::string where;                        // file and place, for the error message
         std::function<bool(SceneObject*)> apply;  // false: the object lacks the wanted component
-        std::string wanted;    // component type wanted, for the message
+        std::string wanted;                       // component type wanted, for the message
     };
     std::vector<Fixup> fixups;
     Transform* base = nullptr;  // root that relative paths start from
@@ -57,7 +55,8 @@ struct CloneContext {
 struct FieldCodec {
     virtual ~FieldCodec() = default;
     /// Reads `j` into the field; returns "" or a message ("expected a number").
-    virtual std::string Read(const Json& j, void* field, LoadContext& ctx, const std::string& where) const = 0;
+    virtual std::string Read(const Json& j, void* field, LoadContext& ctx,
+                             const std::string& where) const = 0;
     virtual void Copy(void* dst, const void* src, const CloneContext& ctx) const = 0;
     virtual Json Write(const void* field) const = 0;
     virtual const char* Kind() const = 0;
@@ -93,17 +92,19 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Get();
     void Add(std::unique_ptr<TypeInfo> t);
     const TypeInfo* Find(const std::string& name) const;
     /// The type registered for a C++ class (components added in code find
     /// their type this way), or null.
     const TypeInfo* Find(const std::type_info& cppType) const;
-    void Bind(const std::type_info& cppType, const TypeInfo* info) { byCppType_[std::type_index(cppType)] = info; }
+    void Bind(const std::type_info& cppType, const TypeInfo* info) {
+        byCppType_[std::type_index(cppType)] = info;
+    }
     std::vector<std::string> Names() const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TypeInfo>> types_;
     std::map<std::type_index, const TypeInfo*> byCppType_;
 };
@@ -190,7 +191,9 @@ struct ScalarCodec final : FieldCodec {
     std::string Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
         return ReadScalar(j, *static_cast<T*>(f));
     }
-    void Copy(void* d, const void* s, const CloneContext&) const override { *static_cast<T*>(d) = *static_cast<const T*>(s); }
+    void Copy(void* d, const void* s, const CloneContext&) const override {
+        *static_cast<T*>(d) = *static_cast<const T*>(s);
+    }
     Json Write(const void* f) const override { return WriteScalar(*static_cast<const T*>(f)); }
     const char* Kind() const override { return "value"; }
 };
@@ -203,7 +206,8 @@ struct EnumCodec final : FieldCodec {
             if constexpr (HasEnumNames<E>::value) {
                 const auto n = static_cast<long long>(EnumNames(EnumNamesTag<E>{}).size());
                 if (j.get<long long>() < 0 || j.get<long long>() >= n)
-                    return "enum number " + j.dump() + " is out of range (0 to " + std::to_string(n - 1) + ")";
+                    return "enum number " + j.dump() + " is out of range (0 to " + std::to_string(n - 1) +
+                           ")";
             }
             e = static_cast<E>(j.get<int>());
             return "";
@@ -223,7 +227,9 @@ struct EnumCodec final : FieldCodec {
         }
         return "expected an enum name or number";
     }
-    void Copy(void* d, const void* s, const CloneContext&) const override { *static_cast<E*>(d) = *static_cast<const E*>(s); }
+    void Copy(void* d, const void* s, const CloneContext&) const override {
+        *static_cast<E*>(d) = *static_cast<const E*>(s);
+    }
     Json Write(const void* f) const override {
         const int v = static_cast<int>(*static_cast<const E*>(f));
         if constexpr (HasEnumNames<E>::value) {
@@ -278,9 +284,12 @@ struct RefCodec final : FieldCodec {
         auto* r = static_cast<const Ref<T>*>(f);
         T* t = r->Get();
         if (!t) return nullptr;
-        if constexpr (std::is_same_v<T, SceneObject>) return t->transform()->Path();
-        else if constexpr (std::is_same_v<T, Object>) return TraceObjectName(t);
-        else return t->transform()->Path();
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return t->transform()->Path();
+        else if constexpr (std::is_same_v<T, Object>)
+            return TraceObjectName(t);
+        else
+            return t->transform()->Path();
     }
     const char* Kind() const override { return "reference"; }
 };
@@ -296,7 +305,8 @@ struct VectorCodec final : FieldCodec {
         const FieldCodec* inner = CodecFor<T>();
         for (size_t i = 0; i < j.size(); ++i) {
             const std::string w = where + "/" + std::to_string(i);
-            if (auto e = inner->Read(j[i], &v[i], ctx, w); !e.empty()) return "[" + std::to_string(i) + "]: " + e;
+            if (auto e = inner->Read(j[i], &v[i], ctx, w); !e.empty())
+                return "[" + std::to_string(i) + "]: " + e;
         }
         return "";
     }
@@ -338,13 +348,15 @@ struct RecordCodec final : FieldCodec {
         auto& rec = RecordOf<T>();
         T* dt = static_cast<T*>(d);
         T* st = const_cast<T*>(static_cast<const T*>(s));
-        for (size_t k = 0; k < rec.addrs.size(); ++k) rec.codecs[k]->Copy(rec.addrs[k].second(dt), rec.addrs[k].second(st), ctx);
+        for (size_t k = 0; k < rec.addrs.size(); ++k)
+            rec.codecs[k]->Copy(rec.addrs[k].second(dt), rec.addrs[k].second(st), ctx);
     }
     Json Write(const void* f) const override {
         auto& rec = RecordOf<T>();
         T* t = const_cast<T*>(static_cast<const T*>(f));
         Json o = Json::object();
-        for (size_t k = 0; k < rec.addrs.size(); ++k) o[rec.addrs[k].first] = rec.codecs[k]->Write(rec.addrs[k].second(t));
+        for (size_t k = 0; k < rec.addrs.size(); ++k)
+            o[rec.addrs[k].first] = rec.codecs[k]->Write(rec.addrs[k].second(t));
         return o;
     }
     const char* Kind() const override { return "record"; }
@@ -389,7 +401,7 @@ void RecordFields<T>::Field(const std::string& n, M T::*member) {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
     template <class M>
     TypeBuilder& Field(const std::string& name, M T::*member) {
@@ -422,7 +434,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -448,22 +460,22 @@ struct TypeRegistrar {
 
 /// Registers component type `Type` under `Name`; the block that follows
 /// describes its fields and methods through `t`.
-#define GLOOPA_COMPONENT(Type, Name)                                                                     \
-    static void GLOOPA_CONCAT(DescribeType_, __LINE__)(::platform::TypeBuilder<Type> & t);               \
-    static ::platform::TypeRegistrar<Type> GLOOPA_CONCAT(registrar_, __LINE__){                          \
-        Name, &GLOOPA_CONCAT(DescribeType_, __LINE__)};                                                   \
+#define GLOOPA_COMPONENT(Type, Name)                                                       \
+    static void GLOOPA_CONCAT(DescribeType_, __LINE__)(::platform::TypeBuilder<Type> & t); \
+    static ::platform::TypeRegistrar<Type> GLOOPA_CONCAT(registrar_, __LINE__){            \
+        Name, &GLOOPA_CONCAT(DescribeType_, __LINE__)};                                    \
     static void GLOOPA_CONCAT(DescribeType_, __LINE__)([[maybe_unused]] ::platform::TypeBuilder<Type> & t)
 
 /// Declares enum names (in the enum's namespace, in a header).
-#define GLOOPA_ENUM(E, ...)                                                                     \
-    inline std::span<const char* const> EnumNames(::platform::EnumNamesTag<E>) {               \
-        static const char* const names[] = {__VA_ARGS__};                                       \
-        return names;                                                                           \
-    }                                                                                           \
-    inline const char* TraceName(E e) {                                                         \
-        auto n = EnumNames(::platform::EnumNamesTag<E>{});                                      \
-        const auto i = static_cast<size_t>(e);                                                  \
-        return i < n.size() ? n[i] : "?";                                                       \
+#define GLOOPA_ENUM(E, ...)                                                      \
+    inline std::span<const char* const> EnumNames(::platform::EnumNamesTag<E>) { \
+        static const char* const names[] = {__VA_ARGS__};                        \
+        return names;                                                            \
+    }                                                                            \
+    inline const char* TraceName(E e) {                                          \
+        auto n = EnumNames(::platform::EnumNamesTag<E>{});                       \
+        const auto i = static_cast<size_t>(e);                                   \
+        return i < n.size() ? n[i] : "?";                                        \
     }
 
 /// Declares a record type (in a header, at global namespace scope).
@@ -474,15 +486,15 @@ struct TypeRegistrar {
     platform::RecordFields<T>& platform::RecordOf<T>();
 
 /// Defines a record's fields (in a .cpp file, at global namespace scope).
-#define GLOOPA_RECORD_DEF(T)                                                   \
+#define GLOOPA_RECORD_DEF(T)                                                             \
     static void GLOOPA_CONCAT(DescribeRecord_, __LINE__)(platform::RecordFields<T> & r); \
-    template <>                                                                \
-    platform::RecordFields<T>& platform::RecordOf<T>() {                       \
-        static platform::RecordFields<T> rec = [] {                            \
-            platform::RecordFields<T> x;                                       \
-            GLOOPA_CONCAT(DescribeRecord_, __LINE__)(x);                       \
-            return x;                                                          \
-        }();                                                                   \
-        return rec;                                                            \
-    }                                                                          \
+    template <>                                                                          \
+    platform::RecordFields<T>& platform::RecordOf<T>() {                                 \
+        static platform::RecordFields<T> rec = [] {                                      \
+            platform::RecordFields<T> x;                                                 \
+            GLOOPA_CONCAT(DescribeRecord_, __LINE__)(x);                                 \
+            return x;                                                                    \
+        }();                                                                             \
+        return rec;                                                                      \
+    }                                                                                    \
     static void GLOOPA_CONCAT(DescribeRecord_, __LINE__)([[maybe_unused]] platform::RecordFields<T> & r)

@@ -17,7 +17,7 @@ class Component;
 struct RoutineRunner;
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -67,7 +67,7 @@ public:
 
     Handle handle() const { return h_; }
 
-private:
+  private:
     std::coroutine_handle<> Enter(std::coroutine_handle<> outer, RoutineRunner* runner) noexcept;
     Handle h_;
 };

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Scene {
-public:
+  public:
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     bool isPersistent() const { return persistent_; }
@@ -20,7 +20,7 @@ public:
     std::vector<SceneObject*> AllObjects() const;
     size_t ObjectCount() const { return objects_.size(); }
 
-private:
+  private:
     friend class World;
     std::string name_;
     int buildIndex_ = -1;

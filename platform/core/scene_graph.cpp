@@ -24,7 +24,9 @@ void Component::SetEnabled(bool on) {
     if (object_ && object_->world()) object_->world()->ComponentEnabledChanged(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && IsAlive() && object_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && IsAlive() && object_ && object_->activeInHierarchy();
+}
 
 RoutineId Component::StartRoutine(Routine routine) { return world()->StartRoutine(this, std::move(routine)); }
 void Component::StopRoutine(RoutineId id) { world()->StopRoutine(this, id); }
@@ -101,9 +103,7 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
-Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::SetPosition(const Vec3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -130,8 +130,10 @@ Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldTo
 
 void Transform::Rotate(const Vec3& eulerDeg, bool worldSpace) {
     const Quat r = math::Euler(eulerDeg);
-    if (worldSpace) SetRotation(r * rotation());
-    else SetLocalRotation(localRotation_ * r);
+    if (worldSpace)
+        SetRotation(r * rotation());
+    else
+        SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
@@ -170,7 +172,8 @@ Transform* Transform::Find(const std::string& path) const {
     size_t start = 0;
     while (cur) {
         const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
         for (Transform* c : cur->children_)
             if (c->gameObject()->name() == part && c->IsAlive()) {

@@ -53,7 +53,7 @@ struct Collision {
 using RoutineId = uint64_t;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -102,7 +102,7 @@ public:
     virtual void OnTriggerExit(Component* /*otherCollider*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     friend struct TypeInfo;
@@ -132,7 +132,7 @@ class Scene;
 class Transform;
 
 class SceneObject : public Object {
-public:
+  public:
     ~SceneObject() override;
 
     const std::string& name() const { return name_; }
@@ -186,7 +186,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Scene;
     SceneObject() = default;
@@ -209,11 +209,10 @@ private:
 #include <string>
 #include <vector>
 
-
 namespace platform {
 
 class Transform : public Component {
-public:
+  public:
     // Local values (relative to the parent).
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
@@ -272,7 +271,7 @@ public:
     /// to notice script moves.
     uint64_t changeStamp() const { return changeStamp_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     void Touch();
@@ -285,7 +284,6 @@ private:
 };
 
 }  // namespace platform
-
 
 namespace platform {
 
@@ -316,7 +314,6 @@ T* SceneObject::GetComponentInParent() const {
 }
 
 }  // namespace platform
-
 
 namespace platform {
 

@@ -5,11 +5,11 @@
 namespace platform {
 
 struct Clock {
-    double time = 0;           // scaled seconds since start
-    double unscaledTime = 0;   // seconds since start, ignoring the time scale
-    double realtime = 0;       // real seconds since start
-    double fixedTime = 0;      // scaled time of the last physics step
-    float deltaTime = 0;       // scaled duration of this frame
+    double time = 0;          // scaled seconds since start
+    double unscaledTime = 0;  // seconds since start, ignoring the time scale
+    double realtime = 0;      // real seconds since start
+    double fixedTime = 0;     // scaled time of the last physics step
+    float deltaTime = 0;      // scaled duration of this frame
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
@@ -20,7 +20,7 @@ struct Clock {
 
 /// Static view of the current world's clock, as game code reads it.
 class Time {
-public:
+  public:
     static float time();
     static float deltaTime();  // fixedDeltaTime inside a physics step
     static float unscaledTime();

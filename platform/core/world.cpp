@@ -91,7 +91,8 @@ void World::ForEachComponent(void (Component::*hook)()) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || !c->IsAlive() || !c->enabled_ || !c->gameObject()->activeInHierarchy()) continue;
+        if (!c || !c->started_ || !c->IsAlive() || !c->enabled_ || !c->gameObject()->activeInHierarchy())
+            continue;
         (c->*hook)();
     }
 }
@@ -101,8 +102,10 @@ void World::ForEachComponent(void (Component::*hook)()) {
 void World::RegisterComponent(Component* c) {
     c->worldSlot_ = components_.size();
     components_.push_back(c);
-    if (building_ > 0) pendingAwake_.push_back(c);
-    else if (c->gameObject()->activeInHierarchy()) Awaken(c);
+    if (building_ > 0)
+        pendingAwake_.push_back(c);
+    else if (c->gameObject()->activeInHierarchy())
+        Awaken(c);
 }
 
 void World::EndBuild() {
@@ -135,8 +138,10 @@ void World::Disable(Component* c) {
 
 void World::ComponentEnabledChanged(Component* c) {
     if (building_ > 0 || !c->gameObject()->activeInHierarchy()) return;
-    if (c->enabled_) Awaken(c);
-    else Disable(c);
+    if (c->enabled_)
+        Awaken(c);
+    else
+        Disable(c);
 }
 
 void World::CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) const {
@@ -211,8 +216,10 @@ void World::ProcessDestroys() {
         for (auto& token : batch) {
             Object* t = token->target;
             if (!t) continue;
-            if (auto* o = dynamic_cast<SceneObject*>(t)) DestroyNow(o);
-            else if (auto* c = dynamic_cast<Component*>(t)) DestroyComponentNow(c);
+            if (auto* o = dynamic_cast<SceneObject*>(t))
+                DestroyNow(o);
+            else if (auto* c = dynamic_cast<Component*>(t))
+                DestroyComponentNow(c);
         }
     }
 }
@@ -269,7 +276,8 @@ void World::DontDestroyOnLoad(SceneObject* object) {
     for (SceneObject* so : sub) {
         Scene* from = so->scene_;
         if (from == persistent_) continue;
-        auto it = std::find_if(from->objects_.begin(), from->objects_.end(), [so](auto& p) { return p.get() == so; });
+        auto it = std::find_if(from->objects_.begin(), from->objects_.end(),
+                               [so](auto& p) { return p.get() == so; });
         if (it == from->objects_.end()) continue;
         persistent_->objects_.push_back(std::move(*it));
         from->objects_.erase(it);
@@ -398,7 +406,8 @@ int World::BuildIndexOf(const std::string& name) const {
 
 void World::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (BuildIndexOf(name) < 0) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings.");
+        Log::Error("Scene '" + name +
+                   "' couldn't be loaded because it has not been added to the build settings.");
         return;
     }
     pendingLoads_.push_back({name, mode});
@@ -508,10 +517,16 @@ void World::SetPaused(bool paused) {
 
 // --- Static views ------------------------------------------------------------
 
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { World::Current()->LoadScene(name, mode); }
-void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { World::Current()->LoadScene(buildIndex, mode); }
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    World::Current()->LoadScene(name, mode);
+}
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+    World::Current()->LoadScene(buildIndex, mode);
+}
 Scene* SceneManager::GetActiveScene() { return World::Current()->ActiveScene(); }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(World::Current()->buildList().size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(World::Current()->buildList().size());
+}
 
 SceneObject* Instantiate(SceneObject* original, Transform* parent) {
     return World::Current()->Instantiate(original, parent);

@@ -38,7 +38,7 @@ inline const char* TraceName(LoadSceneMode m) { return m == LoadSceneMode::Singl
 using SceneFactory = std::function<std::string(World&, Scene&)>;
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -87,7 +87,8 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
             if (c && c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c);
+                    t && (includeInactive || c->gameObject()->activeInHierarchy()))
                     return t;
         return nullptr;
     }
@@ -96,7 +97,8 @@ public:
         std::vector<T*> out;
         for (Component* c : components_)
             if (c && c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->gameObject()->activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c);
+                    t && (includeInactive || c->gameObject()->activeInHierarchy()))
                     out.push_back(t);
         return out;
     }
@@ -154,7 +156,7 @@ public:
     void StopRoutines(Component* owner);
     int RoutineCount(const Component* owner) const;
 
-private:
+  private:
     struct PendingLoad {
         std::string name;
         LoadSceneMode mode;
@@ -209,7 +211,7 @@ private:
 
 /// Static scene-manager view of the current world, as game code calls it.
 class SceneManager {
-public:
+  public:
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static Scene* GetActiveScene();

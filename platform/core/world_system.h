@@ -5,7 +5,7 @@ namespace platform {
 class World;
 
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     /// At the start of the frame, after input was taken and before Start/Update
     /// (the UI dispatches clicks here).

@@ -26,8 +26,10 @@ std::string Application::clipboardText() {
 
 void Application::SetClipboardText(const std::string& text) {
     auto& c = Clip();
-    if (c.set) c.set(text);
-    else c.memory = text;
+    if (c.set)
+        c.set(text);
+    else
+        c.memory = text;
 }
 
 void Application::SetClipboardFunctions(ClipboardGetter get, ClipboardSetter set) {

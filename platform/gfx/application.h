@@ -7,7 +7,7 @@
 namespace platform {
 
 class Application {
-public:
+  public:
     /// The game's version text, "1.0.0".
     static const std::string& version();
 

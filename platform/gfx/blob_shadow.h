@@ -16,7 +16,7 @@ struct GroundHit {
 };
 
 class BlobShadow : public Component {
-public:
+  public:
     /// Disc radius when the object touches the surface.
     float radius = 0.5f;
     /// Darkness at contact (0..1).
@@ -28,7 +28,8 @@ public:
 
     /// Finds the surface straight below `from` within `maxDistance`, ignoring
     /// `self` and its children. Returns false when there is none.
-    using GroundProbe = std::function<bool(const Vec3& from, float maxDistance, const SceneObject* self, GroundHit& hit)>;
+    using GroundProbe =
+        std::function<bool(const Vec3& from, float maxDistance, const SceneObject* self, GroundHit& hit)>;
     static void SetGroundProbe(GroundProbe probe);
     static const GroundProbe& groundProbe();
 

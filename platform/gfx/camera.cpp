@@ -38,12 +38,17 @@ Mat4 Camera::ViewMatrix(const Vec3& position, const Quat& rotation) {
 Mat4 Camera::Projection(float fovDeg, float aspectRatio, float nearClip, float farClip) {
     const float n = std::max(nearClip, 1e-4f);
     const float f = std::max(farClip, n + 1e-3f);
-    return glm::perspectiveLH_NO(glm::radians(std::clamp(fovDeg, 1.f, 179.f)), std::max(aspectRatio, 1e-4f), n, f);
+    return glm::perspectiveLH_NO(glm::radians(std::clamp(fovDeg, 1.f, 179.f)), std::max(aspectRatio, 1e-4f),
+                                 n, f);
 }
 
-Mat4 Camera::worldToCameraMatrix() const { return ViewMatrix(transform()->position(), transform()->rotation()); }
+Mat4 Camera::worldToCameraMatrix() const {
+    return ViewMatrix(transform()->position(), transform()->rotation());
+}
 
-Mat4 Camera::projectionMatrix() const { return Projection(fieldOfView, aspect(), nearClipPlane, farClipPlane); }
+Mat4 Camera::projectionMatrix() const {
+    return Projection(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
 
 Ray Camera::ScreenPointToRay(Vec2 p) const {
     const Vec2 size = world()->input().screenSize();

@@ -13,7 +13,7 @@ struct Ray {
 };
 
 class Camera : public Component {
-public:
+  public:
     /// Vertical field of view in degrees.
     float fieldOfView = 60.f;
     float nearClipPlane = 0.3f;

@@ -70,11 +70,15 @@ void CameraBrain::Update(World& world, float dt) {
         blendElapsed_ += std::max(dt, 0.f);
         Pose a = fromSnapshot_;
         if (!fromIsSnapshot_) {
-            if (VirtualCamera* f = from_.Get()) a = PoseOf(*f);
-            else fromIsSnapshot_ = true;
+            if (VirtualCamera* f = from_.Get())
+                a = PoseOf(*f);
+            else
+                fromIsSnapshot_ = true;
         }
-        if (fromIsSnapshot_) a = fromSnapshot_;
-        else fromSnapshot_ = a;  // so a blend survives its source being destroyed
+        if (fromIsSnapshot_)
+            a = fromSnapshot_;
+        else
+            fromSnapshot_ = a;  // so a blend survives its source being destroyed
         const float k = Ease(blendProgress());
         out.position = math::Lerp(a.position, out.position, k);
         out.rotation = glm::slerp(a.rotation, out.rotation, k);

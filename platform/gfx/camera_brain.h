@@ -17,7 +17,7 @@ namespace platform {
 class World;
 
 class CameraBrain : public WorldSystem {
-public:
+  public:
     explicit CameraBrain(World&) {}
 
     /// The live virtual camera: the highest priority among enabled ones on
@@ -37,7 +37,7 @@ public:
     /// The ease in-out curve used for blends (0 -> 0, 1 -> 1, flat at both ends).
     static float Ease(float t);
 
-private:
+  private:
     struct Pose {
         Vec3 position{0};
         Quat rotation{1, 0, 0, 0};

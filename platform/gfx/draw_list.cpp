@@ -105,9 +105,10 @@ void AddParticles(World& world, FrameDrawList& out) {
             out.particles.push_back({Vec3(toWorld * Vec4(p.position, 1)), size, c});
         }
     }
-    std::sort(out.particles.begin(), out.particles.end(), [&](const BillboardDraw& a, const BillboardDraw& b) {
-        return math::Dot(a.position - camPos, camFwd) > math::Dot(b.position - camPos, camFwd);
-    });
+    std::sort(out.particles.begin(), out.particles.end(),
+              [&](const BillboardDraw& a, const BillboardDraw& b) {
+                  return math::Dot(a.position - camPos, camFwd) > math::Dot(b.position - camPos, camFwd);
+              });
 }
 
 void AddTrails(World& world, FrameDrawList& out) {

@@ -44,7 +44,7 @@ struct MeshDraw {
     Color color, shadow, rim;  // shadow and rim: jelly only
     float wobble = 0;          // jelly: displacement amplitude (object units)
     float wobbleSpeed = 0;
-    float depth = 0;           // distance along the camera's forward
+    float depth = 0;  // distance along the camera's forward
 };
 
 struct ShadowDraw {
@@ -74,7 +74,7 @@ struct FrameDrawList {
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> transparent;  // sorted far to near
     std::vector<ShadowDraw> shadows;
-    std::vector<BillboardDraw> particles;  // sorted far to near
+    std::vector<BillboardDraw> particles;     // sorted far to near
     std::vector<TrailVertex> trailTriangles;  // triangle list, 3 per triangle
 
     /// Empties the lists and keeps their storage.

@@ -6,7 +6,7 @@ namespace platform {
 /// A directional light (its object's forward is the light's direction of
 /// travel). Without one the renderer lights the scene from above-left-front.
 class Light : public Component {
-public:
+  public:
     Color color{1, 0.97f, 0.92f, 1};
     float intensity = 1.f;
     /// Strength of the sky-coloured ambient fill (0..1).

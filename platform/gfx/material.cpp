@@ -33,13 +33,15 @@ struct MaterialCodec final : FieldCodec {
             if (it.key() == "shader") {
                 if (!it.value().is_string()) return "field 'shader': expected a string";
                 const std::string s = it.value().get<std::string>();
-                if (!Material::IsKnownShader(s)) return "field 'shader': unknown shader '" + s + "' (one of: lit, unlit, jelly)";
+                if (!Material::IsKnownShader(s))
+                    return "field 'shader': unknown shader '" + s + "' (one of: lit, unlit, jelly)";
                 next.shader = s;
             } else if (it.key() == "colors") {
                 if (!it.value().is_object()) return "field 'colors': expected an object of name: colour";
                 for (auto c = it.value().begin(); c != it.value().end(); ++c) {
                     Color col;
-                    if (auto e = ReadScalar(c.value(), col); !e.empty()) return "colour '" + c.key() + "': " + e;
+                    if (auto e = ReadScalar(c.value(), col); !e.empty())
+                        return "colour '" + c.key() + "': " + e;
                     next.colors[c.key()] = col;
                 }
             } else {

@@ -11,8 +11,11 @@ uint64_t MeshParams::Key() const {
     uint64_t k = static_cast<uint64_t>(kind) + 1;
     if (kind != MeshKind::RingTile) return k;
     // Quantise to 1/1000 so that values read from files hash stably.
-    auto q = [](float v) { return static_cast<uint64_t>(static_cast<int64_t>(std::lround(v * 1000.f)) & 0xFFFF); };
-    return k | (q(innerRadius) << 8) | (q(outerRadius) << 24) | (q(arcDegrees) << 40) | ((q(thickness) & 0xFF) << 56);
+    auto q = [](float v) {
+        return static_cast<uint64_t>(static_cast<int64_t>(std::lround(v * 1000.f)) & 0xFFFF);
+    };
+    return k | (q(innerRadius) << 8) | (q(outerRadius) << 24) | (q(arcDegrees) << 40) |
+           ((q(thickness) & 0xFF) << 56);
 }
 
 namespace {
@@ -76,7 +79,8 @@ struct Builder {
         for (int i = 0; i <= segs; ++i) {
             const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(segs);
             const Vec3 dir(std::sin(a), 0, std::cos(a));
-            Vertex(dir * r0 + Vec3(0, y, 0), n, Vec2(dir.x, dir.z) * (r0 / std::max(r1, 1e-6f)) * 0.5f + 0.5f);
+            Vertex(dir * r0 + Vec3(0, y, 0), n,
+                   Vec2(dir.x, dir.z) * (r0 / std::max(r1, 1e-6f)) * 0.5f + 0.5f);
             Vertex(dir * r1 + Vec3(0, y, 0), n, Vec2(dir.x, dir.z) * 0.5f + 0.5f);
         }
         for (int i = 0; i < segs; ++i) {
@@ -135,13 +139,16 @@ void Box(Builder& b) {
 
 void Pyramid(Builder& b) {
     const Vec3 apex(0, 0.5f, 0);
-    const Vec3 c[4] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f}};
+    const Vec3 c[4] = {
+        {-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f}};
     for (int i = 0; i < 4; ++i) {
         const Vec3 a = c[i], d = c[(i + 1) % 4];
         // Choose the order whose face normal points away from the centre.
         const Vec3 n = glm::cross(d - a, apex - a);
-        if (glm::dot(n, (a + d) * 0.5f) > 0) b.FlatTri(a, d, apex);
-        else b.FlatTri(a, apex, d);
+        if (glm::dot(n, (a + d) * 0.5f) > 0)
+            b.FlatTri(a, d, apex);
+        else
+            b.FlatTri(a, apex, d);
     }
     b.FlatQuad(c[0], c[1], c[2], c[3], {0, -1, 0});
 }
@@ -162,7 +169,8 @@ void RingTile(Builder& b, const MeshParams& p) {
             const Vec3 dir(std::sin(a), 0, std::cos(a));
             const Vec3 tangent(std::cos(a), 0, -std::sin(a));  // direction of growing angle
             const Vec3 outward = a < 0 ? -tangent : tangent;
-            b.FlatQuad(dir * inner, dir * outer, dir * outer - Vec3(0, t, 0), dir * inner - Vec3(0, t, 0), outward);
+            b.FlatQuad(dir * inner, dir * outer, dir * outer - Vec3(0, t, 0), dir * inner - Vec3(0, t, 0),
+                       outward);
         }
     }
 }
@@ -191,10 +199,10 @@ void Coin(Builder& b) {
     for (int side = -1; side <= 1; side += 2) {
         const bool up = side > 0;
         const float y = half * static_cast<float>(side), yIn = (half - inset) * static_cast<float>(side);
-        b.Ring(rInner, r, y, up, segs, 0, 2 * kPi);                    // raised rim
+        b.Ring(rInner, r, y, up, segs, 0, 2 * kPi);  // raised rim
         // The rim's inner wall faces the axis; Band's own normal already does on the lower face.
         b.Band(rInner, yIn, rInner, y, segs, 0, 2 * kPi, up);
-        b.Ring(0, rInner, yIn, up, segs, 0, 2 * kPi);                  // sunken face
+        b.Ring(0, rInner, yIn, up, segs, 0, 2 * kPi);  // sunken face
     }
     // Turn +Y into -Z: rotate -90 degrees about X (y -> -z, z -> y).
     for (auto& v : b.m.vertices) {
@@ -207,7 +215,8 @@ void Spike(Builder& b) {
     const int segs = 24;
     // Flat-ish shading looks crisper on a spike: one band per facet.
     for (int i = 0; i < segs; ++i) {
-        const float a0 = 2 * kPi * static_cast<float>(i) / segs, a1 = 2 * kPi * static_cast<float>(i + 1) / segs;
+        const float a0 = 2 * kPi * static_cast<float>(i) / segs,
+                    a1 = 2 * kPi * static_cast<float>(i + 1) / segs;
         b.Band(0.5f, 0, 0.001f, 1, 1, a0, a1);
     }
     b.Ring(0, 0.5f, 0, false, segs, 0, 2 * kPi);
@@ -222,15 +231,33 @@ void Quad(Builder& b) {
 MeshData BuildMesh(const MeshParams& params) {
     Builder b;
     switch (params.kind) {
-        case MeshKind::Sphere: Sphere(b); break;
-        case MeshKind::Box: Box(b); break;
-        case MeshKind::Pyramid: Pyramid(b); break;
-        case MeshKind::RingTile: RingTile(b, params); break;
-        case MeshKind::Cylinder: Cylinder(b); break;
-        case MeshKind::Tube: Tube(b); break;
-        case MeshKind::Coin: Coin(b); break;
-        case MeshKind::Spike: Spike(b); break;
-        case MeshKind::Quad: Quad(b); break;
+        case MeshKind::Sphere:
+            Sphere(b);
+            break;
+        case MeshKind::Box:
+            Box(b);
+            break;
+        case MeshKind::Pyramid:
+            Pyramid(b);
+            break;
+        case MeshKind::RingTile:
+            RingTile(b, params);
+            break;
+        case MeshKind::Cylinder:
+            Cylinder(b);
+            break;
+        case MeshKind::Tube:
+            Tube(b);
+            break;
+        case MeshKind::Coin:
+            Coin(b);
+            break;
+        case MeshKind::Spike:
+            Spike(b);
+            break;
+        case MeshKind::Quad:
+            Quad(b);
+            break;
     }
     if (!b.m.vertices.empty()) {
         b.m.boundsMin = b.m.boundsMax = b.m.vertices[0].position;

@@ -7,7 +7,7 @@
 namespace platform {
 
 class Orbiter : public Component {
-public:
+  public:
     float radius = 1.f;
     /// Degrees per second (negative turns the other way).
     float speed = 120.f;
@@ -18,7 +18,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     Vec3 center_{0};
     float angle_ = 0, time_ = 0;
 };

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Renderer : public Component {
-public:
+  public:
     Material material;
     bool castShadows = true;
     /// Per-instance material, as scripts change it.
@@ -24,7 +24,7 @@ public:
 };
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     MeshKind mesh = MeshKind::Box;
     /// Ring tiles: inner/outer radius, arc in degrees and thickness (top at y = 0).
     float innerRadius = 2.f, outerRadius = 4.f, arcDegrees = 30.f, thickness = 0.5f;
@@ -37,7 +37,7 @@ public:
 /// adds a wobble that grows with how far the scale is from round) and shades
 /// with main, shadow and rim colours.
 class SkinnedMeshRenderer : public Renderer {
-public:
+  public:
     SkinnedMeshRenderer() { material.shader = "jelly"; }
     MeshKind mesh = MeshKind::Sphere;
     /// Wobble displacement per unit of squash, in object units.
@@ -51,7 +51,7 @@ public:
     float jiggle() const { return jiggle_; }
     void LateUpdate() override;
 
-private:
+  private:
     Vec3 lastScale_{0};
     float jiggle_ = 0;
 };

@@ -7,7 +7,7 @@
 namespace platform {
 
 class SkySettings : public Component {
-public:
+  public:
     Color topColor{0.36f, 0.62f, 0.98f, 1};
     Color horizonColor{0.78f, 0.90f, 1.f, 1};
     Color bottomColor{0.98f, 0.85f, 0.93f, 1};
@@ -27,7 +27,7 @@ public:
     uint64_t enableStamp() const { return enableStamp_; }
     void OnEnable() override;
 
-private:
+  private:
     uint64_t enableStamp_ = 0;
 };
 

@@ -6,7 +6,7 @@ namespace platform {
 
 /// What the platform says about the machine.
 class SystemInfo {
-public:
+  public:
     /// Operating system name, release and machine ("Linux 6.1.0-18-amd64 x86_64").
     static std::string operatingSystem();
     static int processorCount();

@@ -9,7 +9,7 @@
 namespace platform {
 
 class VirtualCamera : public Component {
-public:
+  public:
     int priority = 10;
     float fieldOfView = 60.f;
     /// Seconds the main camera takes to blend onto this camera when it becomes
@@ -27,7 +27,7 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-private:
+  private:
     uint64_t activationStamp_ = 0;
 };
 

@@ -217,9 +217,12 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c) {
         cap->WorldSize(r, h);
         r = std::max(r, 1e-4f);
         switch (std::clamp(cap->direction, 0, 2)) {
-            case 0: return std::make_unique<btCapsuleShapeX>(r, 2 * h);
-            case 2: return std::make_unique<btCapsuleShapeZ>(r, 2 * h);
-            default: return std::make_unique<btCapsuleShape>(r, 2 * h);
+            case 0:
+                return std::make_unique<btCapsuleShapeX>(r, 2 * h);
+            case 2:
+                return std::make_unique<btCapsuleShapeZ>(r, 2 * h);
+            default:
+                return std::make_unique<btCapsuleShape>(r, 2 * h);
         }
     }
     if (auto* m = dynamic_cast<const MeshCollider*>(&c)) {

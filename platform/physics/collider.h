@@ -33,7 +33,7 @@ struct Bounds {
 class Rigidbody;
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -64,13 +64,13 @@ public:
 
     ColliderHandle* handle() const { return handle_; }
 
-private:
+  private:
     friend class PhysicsSystem;
     ColliderHandle* handle_ = nullptr;  // owned by the physics system
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     /// Radius in world units (times the largest scale axis).
     float WorldRadius() const;
@@ -80,7 +80,7 @@ public:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     /// Full edge lengths, local units.
     Vec3 size{1};
     /// Half extents in world units.
@@ -92,7 +92,7 @@ public:
 
 /// A capsule along one local axis; `height` includes both caps.
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.f;
     int direction = 1;  // 0 = X, 1 = Y, 2 = Z
@@ -106,7 +106,7 @@ public:
 /// Convex hull of a point cloud (local space, relative to `center`). Concave
 /// meshes are not supported: the hull is always used.
 class MeshCollider : public Collider {
-public:
+  public:
     std::vector<Vec3> points;
     bool convex = true;
     Bounds bounds() const override;

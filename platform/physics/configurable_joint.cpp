@@ -64,8 +64,10 @@ void ConfigurableJoint::Apply() {
     lastAuto_ = autoConfigureConnectedAnchor;
     if (!engaged_ || !captured_) {
         engaged_ = true;
-        if (autoConfigureConnectedAnchor || !captured_) Recapture();
-        else lastAngle_ = AngleOf(ball->position());
+        if (autoConfigureConnectedAnchor || !captured_)
+            Recapture();
+        else
+            lastAngle_ = AngleOf(ball->position());
     } else if (turnedOn) {
         Recapture();
     }

@@ -20,7 +20,7 @@ namespace platform {
 class Rigidbody;
 
 class ConfigurableJoint : public Component {
-public:
+  public:
     Ref<Rigidbody> connectedBody;
     bool autoConfigureConnectedAnchor = true;
 
@@ -36,7 +36,7 @@ public:
     /// Called by the physics system after each step.
     void Apply();
 
-private:
+  private:
     /// Horizontal angle (degrees) of the ball around the axis.
     float AngleOf(const Vec3& ball) const;
     float radius_ = 0;

@@ -40,7 +40,8 @@ void Physics::SetGravity(const Vec3& g) {
     if (World* w = World::Current()) w->System<PhysicsSystem>().SetGravity(g);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, int layerMask, bool hitTriggers) {
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, int layerMask,
+                                              bool hitTriggers) {
     PhysicsSystem* s = Current();
     return s ? s->OverlapSphere(center, radius, layerMask, hitTriggers) : std::vector<Collider*>{};
 }
@@ -48,11 +49,12 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
 std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
                                            int layerMask, bool hitTriggers) {
     PhysicsSystem* s = Current();
-    return s ? s->OverlapBox(center, halfExtents, rotation, layerMask, hitTriggers) : std::vector<Collider*>{};
+    return s ? s->OverlapBox(center, halfExtents, rotation, layerMask, hitTriggers)
+             : std::vector<Collider*>{};
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
-                      bool hitTriggers) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, bool hitTriggers) {
     PhysicsSystem* s = Current();
     return s && s->Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
 }

@@ -21,7 +21,7 @@ struct RaycastHit {
 constexpr int kAllLayers = ~0;
 
 class Physics {
-public:
+  public:
     /// Default (0, -9.81, 0).
     static Vec3 gravity();
     static void SetGravity(const Vec3& g);
@@ -31,8 +31,9 @@ public:
     static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask = kAllLayers,
                                                 bool hitTriggers = true);
     /// Same for a box given by its centre, half extents and rotation.
-    static std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
-                                             int layerMask = kAllLayers, bool hitTriggers = true);
+    static std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                             const Quat& rotation, int layerMask = kAllLayers,
+                                             bool hitTriggers = true);
     /// Closest collider along the ray (colliders containing the origin are not
     /// hit). `direction` need not be normalised.
     static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = 1e5f,

@@ -24,7 +24,8 @@ std::vector<SceneObject*> Receivers(Collider* c) {
     std::vector<SceneObject*> out;
     SceneObject* o = c->gameObject();
     if (o->activeInHierarchy()) out.push_back(o);
-    if (Rigidbody* b = c->attachedRigidbody(); b && b->gameObject() != o && b->gameObject()->activeInHierarchy())
+    if (Rigidbody* b = c->attachedRigidbody();
+        b && b->gameObject() != o && b->gameObject()->activeInHierarchy())
         out.push_back(b->gameObject());
     return out;
 }
@@ -51,8 +52,10 @@ void Notify(const PairState& p, bool enter, bool lowSide) {
     if (!self) return;
     if (p.trigger) {
         ForEachListener(self, [&](Component* c) {
-            if (enter) c->OnTriggerEnter(other);
-            else c->OnTriggerExit(other);
+            if (enter)
+                c->OnTriggerEnter(other);
+            else
+                c->OnTriggerExit(other);
         });
         return;
     }
@@ -66,8 +69,10 @@ void Notify(const PairState& p, bool enter, bool lowSide) {
     }
     col.relativeVelocity = lowSide ? p.highVelocity - p.lowVelocity : p.lowVelocity - p.highVelocity;
     ForEachListener(self, [&](Component* c) {
-        if (enter) c->OnCollisionEnter(col);
-        else c->OnCollisionExit(col);
+        if (enter)
+            c->OnCollisionEnter(col);
+        else
+            c->OnCollisionExit(col);
     });
 }
 

@@ -14,7 +14,7 @@ struct Side {
     bool trigger = false;
     bool dynamic = false;  // on a non-kinematic body
     int layer = 0;
-    bool empty = false;    // a body with no solid collider
+    bool empty = false;  // a body with no solid collider
 };
 
 Side Describe(const PhysRecord* r) {
@@ -43,14 +43,15 @@ const PhysRecord* RecordOf(const btCollisionObject* o) {
 bool ObjectMayMatch(const btCollisionObject* o, int layerMask, bool hitTriggers) {
     const PhysRecord* r = RecordOf(o);
     if (!r) return false;
-    if (r->kind == PhysRecord::kCollider) return QueryAccepts(static_cast<const ColliderHandle*>(r), layerMask, hitTriggers);
+    if (r->kind == PhysRecord::kCollider)
+        return QueryAccepts(static_cast<const ColliderHandle*>(r), layerMask, hitTriggers);
     for (const ColliderHandle* h : static_cast<const BodyHandle*>(r)->solids)
         if (QueryAccepts(h, layerMask, hitTriggers)) return true;
     return false;
 }
 
-std::vector<Collider*> Overlap(PhysicsSystem::Impl& I, btCollisionShape& shape, const btTransform& pose, int layerMask,
-                               bool hitTriggers) {
+std::vector<Collider*> Overlap(PhysicsSystem::Impl& I, btCollisionShape& shape, const btTransform& pose,
+                               int layerMask, bool hitTriggers) {
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(pose);
@@ -62,7 +63,8 @@ std::vector<Collider*> Overlap(PhysicsSystem::Impl& I, btCollisionShape& shape, 
         std::map<uint64_t, Collider*> found;  // by instance id: the result order
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return ObjectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+            return ObjectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                                  triggers);
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                                  const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -102,7 +104,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 ColliderHandle* ResolveHandle(const btCollisionObject* o, int index) {
     const PhysRecord* r = RecordOf(o);
     if (!r) return nullptr;
-    if (r->kind == PhysRecord::kCollider) return const_cast<ColliderHandle*>(static_cast<const ColliderHandle*>(r));
+    if (r->kind == PhysRecord::kCollider)
+        return const_cast<ColliderHandle*>(static_cast<const ColliderHandle*>(r));
     auto* b = static_cast<const BodyHandle*>(r);
     if (b->solids.empty()) return nullptr;
     if (!b->compound) return b->solids[0];
@@ -124,14 +127,15 @@ bool QueryAccepts(const ColliderHandle* h, int layerMask, bool hitTriggers) {
 
 // --- PhysicsSystem queries -------------------------------------------------------
 
-std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float radius, int layerMask, bool hitTriggers) {
+std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float radius, int layerMask,
+                                                    bool hitTriggers) {
     Sync();
     btSphereShape sphere(std::max(radius, 1e-5f));
     return Overlap(*impl_, sphere, ToBt(center, Quat(1, 0, 0, 0)), layerMask, hitTriggers);
 }
 
-std::vector<Collider*> PhysicsSystem::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
-                                                 int layerMask, bool hitTriggers) {
+std::vector<Collider*> PhysicsSystem::OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                                 const Quat& rotation, int layerMask, bool hitTriggers) {
     Sync();
     const Vec3 h = glm::max(glm::abs(halfExtents), Vec3(1e-5f));
     btBoxShape box(ToBt(h));
@@ -155,7 +159,8 @@ bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, RaycastHi
         ColliderHandle* handle = nullptr;
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return ObjectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+            return ObjectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                                  triggers);
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

@@ -111,7 +111,9 @@ void PhysicsSystem::Remove(Rigidbody* b) {
 
 void PhysicsSystem::Add(ConfigurableJoint* j) { impl_->joints[j->InstanceId()] = Ref<ConfigurableJoint>(j); }
 void PhysicsSystem::Remove(ConfigurableJoint* j) { impl_->joints.erase(j->InstanceId()); }
-void PhysicsSystem::Add(PositionConstraint* p) { impl_->constraints[p->InstanceId()] = Ref<PositionConstraint>(p); }
+void PhysicsSystem::Add(PositionConstraint* p) {
+    impl_->constraints[p->InstanceId()] = Ref<PositionConstraint>(p);
+}
 void PhysicsSystem::Remove(PositionConstraint* p) { impl_->constraints.erase(p->InstanceId()); }
 
 void PhysicsSystem::MarkDirty(Rigidbody* b) {
@@ -269,7 +271,8 @@ void PhysicsSystem::RebuildBodyShape(BodyHandle& b) {
     } else {
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
         const btTransform inv = PoseOf(r->transform()).inverse();
-        for (ColliderHandle* c : b.solids) compound->addChildShape(inv * ColliderPose(c->collider), c->shape.get());
+        for (ColliderHandle* c : b.solids)
+            compound->addChildShape(inv * ColliderPose(c->collider), c->shape.get());
         b.rb->setCollisionShape(compound.get());
         b.ownShape = std::move(compound);
         b.compound = true;
@@ -319,10 +322,10 @@ void PhysicsSystem::SyncBody(BodyHandle& b) {
     btRigidBody* rb = b.rb.get();
     if (b.shapeDirty) RebuildBodyShape(b);
 
-    const bool fieldsChanged = b.mass != r->mass || b.kinematic != r->isKinematic || b.gravity != r->useGravity ||
-                               b.constraints != r->constraints || b.drag != r->drag ||
-                               b.angularDrag != r->angularDrag || b.ccd != r->continuousDetection ||
-                               b.appliedGravity != gravity_;
+    const bool fieldsChanged = b.mass != r->mass || b.kinematic != r->isKinematic ||
+                               b.gravity != r->useGravity || b.constraints != r->constraints ||
+                               b.drag != r->drag || b.angularDrag != r->angularDrag ||
+                               b.ccd != r->continuousDetection || b.appliedGravity != gravity_;
     if (fieldsChanged) {
         if (b.kinematic != r->isKinematic) {
             b.readd = true;
@@ -351,9 +354,11 @@ void PhysicsSystem::SyncBody(BodyHandle& b) {
         rb->setDamping(damping(b.drag), damping(b.angularDrag));
         b.constraints = r->constraints;
         auto on = [&](RigidbodyConstraints f) { return (b.constraints & static_cast<int>(f)) ? 0.f : 1.f; };
-        rb->setLinearFactor(btVector3(on(RigidbodyConstraints::FreezePositionX), on(RigidbodyConstraints::FreezePositionY),
+        rb->setLinearFactor(btVector3(on(RigidbodyConstraints::FreezePositionX),
+                                      on(RigidbodyConstraints::FreezePositionY),
                                       on(RigidbodyConstraints::FreezePositionZ)));
-        rb->setAngularFactor(btVector3(on(RigidbodyConstraints::FreezeRotationX), on(RigidbodyConstraints::FreezeRotationY),
+        rb->setAngularFactor(btVector3(on(RigidbodyConstraints::FreezeRotationX),
+                                       on(RigidbodyConstraints::FreezeRotationY),
                                        on(RigidbodyConstraints::FreezeRotationZ)));
         b.ccd = r->continuousDetection;
         float ccdRadius = 0;
@@ -364,8 +369,9 @@ void PhysicsSystem::SyncBody(BodyHandle& b) {
             ccdRadius = std::min({half.x(), half.y(), half.z()});
         } else if (b.ccd && !b.warnedCcd) {
             b.warnedCcd = true;
-            Log::Warning("Rigidbody '" + r->name() +
-                         "': continuous detection needs one collider on the body's object with no centre offset");
+            Log::Warning(
+                "Rigidbody '" + r->name() +
+                "': continuous detection needs one collider on the body's object with no centre offset");
         }
         // Sweep a sphere a little smaller than the body whenever it moves more
         // than a tenth of its size in one step.

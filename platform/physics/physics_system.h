@@ -54,7 +54,7 @@ struct ColliderHandle;
 struct BodyHandle;
 
 class PhysicsSystem : public WorldSystem {
-public:
+  public:
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem() override;
 
@@ -104,7 +104,7 @@ public:
     struct Impl;  // Bullet objects and records (physics_internal.h)
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     void SyncCollider(ColliderHandle& h, bool structureChanged);
     void SyncBody(BodyHandle& b);
     void RebuildBodyShape(BodyHandle& b);

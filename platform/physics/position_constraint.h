@@ -21,7 +21,7 @@ struct ConstraintSource {
 };
 
 class PositionConstraint : public Component {
-public:
+  public:
     std::vector<ConstraintSource> sources;
     Vec3 translationOffset{0};
     Vec3 translationAtRest{0};

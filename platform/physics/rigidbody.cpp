@@ -81,8 +81,10 @@ void Rigidbody::AddForce(const Vec3& f, bool impulse) {
         (impulse ? pendingImpulse_ : pendingForce_) += f;
         return;
     }
-    if (impulse) rb->applyCentralImpulse(ToBt(f));
-    else rb->applyCentralForce(ToBt(f));
+    if (impulse)
+        rb->applyCentralImpulse(ToBt(f));
+    else
+        rb->applyCentralForce(ToBt(f));
     rb->activate(true);
 }
 

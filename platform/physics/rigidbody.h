@@ -15,8 +15,14 @@ namespace platform {
 
 enum class RigidbodyConstraints : int {
     None = 0,
-    FreezePositionX = 2, FreezePositionY = 4, FreezePositionZ = 8, FreezePosition = 14,
-    FreezeRotationX = 16, FreezeRotationY = 32, FreezeRotationZ = 64, FreezeRotation = 112,
+    FreezePositionX = 2,
+    FreezePositionY = 4,
+    FreezePositionZ = 8,
+    FreezePosition = 14,
+    FreezeRotationX = 16,
+    FreezeRotationY = 32,
+    FreezeRotationZ = 64,
+    FreezeRotation = 112,
     FreezeAll = 126
 };
 inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
@@ -29,7 +35,7 @@ inline bool HasFlag(RigidbodyConstraints a, RigidbodyConstraints b) {
 struct BodyHandle;  // the physics system's record of this body
 
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -69,7 +75,7 @@ public:
 
     BodyHandle* handle() const { return handle_; }
 
-private:
+  private:
     friend class PhysicsSystem;
     BodyHandle* handle_ = nullptr;  // owned by the physics system
     // Values held until the body exists in the simulation, then applied.

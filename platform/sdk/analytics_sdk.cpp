@@ -20,9 +20,12 @@ SdkRecord Make(const char* kind, std::string name) {
 
 const char* ToString(ProgressionStatus s) {
     switch (s) {
-        case ProgressionStatus::Start: return "Start";
-        case ProgressionStatus::Complete: return "Complete";
-        case ProgressionStatus::Fail: return "Fail";
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
     }
     return "Start";
 }

@@ -14,7 +14,7 @@ const char* ToString(ProgressionStatus s);
 const char* ToString(ResourceFlowType f);
 
 class AnalyticsSdk {
-public:
+  public:
     static void Initialize();
     static bool IsInitialized();
 

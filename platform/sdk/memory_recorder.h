@@ -8,7 +8,7 @@
 namespace platform::sdk {
 
 class MemoryRecorder : public SdkEventSink {
-public:
+  public:
     void Write(const SdkRecord& record) override { records.push_back(record); }
 
     /// Records of one SDK (kAnalyticsSdk or kSocialSdk), in order.

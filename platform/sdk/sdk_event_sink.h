@@ -9,14 +9,14 @@
 namespace platform::sdk {
 
 class SdkEventSink {
-public:
+  public:
     virtual ~SdkEventSink() = default;
     virtual void Write(const SdkRecord& record) = 0;
 };
 
 /// The installed sink, shared by both SDKs.
 class SdkEvents {
-public:
+  public:
     /// Installs `sink` (null: records are dropped). The previous sink is closed.
     static void SetSink(std::unique_ptr<SdkEventSink> sink);
     static SdkEventSink* Sink();

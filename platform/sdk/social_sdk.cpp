@@ -29,7 +29,7 @@ State& S() {
 /// Resumes the SDK's pending work at the start of each frame of the world it
 /// was installed in.
 class SocialSdkSystem : public WorldSystem {
-public:
+  public:
     explicit SocialSdkSystem(World&) {}
     void OnFrameBegin(World&) override { SocialSdk::Tick(); }
 };
@@ -57,7 +57,8 @@ void SocialSdk::ActivateApp() {
     SdkEvents::Emit(Make("activate_app", ""));
 }
 
-void SocialSdk::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum, const ParamMap* parameters) {
+void SocialSdk::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
+                            const ParamMap* parameters) {
     if (!S().initialized) return;
     SdkRecord r = Make("app_event", logEvent);
     if (valueToSum) r.value = static_cast<double>(*valueToSum);
@@ -88,8 +89,6 @@ void SocialSdk::Tick() {
     }
 }
 
-void SocialSdk::ResetForTests() {
-    S() = State{};
-}
+void SocialSdk::ResetForTests() { S() = State{}; }
 
 }  // namespace platform::sdk

@@ -19,7 +19,7 @@ struct SocialSdkSettings {
 };
 
 class SocialSdk {
-public:
+  public:
     using InitCallback = std::function<void()>;
 
     static bool IsInitialized();

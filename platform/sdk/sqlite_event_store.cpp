@@ -13,7 +13,8 @@ constexpr const char* kSchema =
     "id INTEGER PRIMARY KEY AUTOINCREMENT, sdk TEXT NOT NULL, kind TEXT NOT NULL, name TEXT NOT NULL, "
     "value REAL, params TEXT NOT NULL, frame INTEGER NOT NULL, game_time REAL NOT NULL)";
 constexpr const char* kInsert =
-    "INSERT INTO sdk_events (sdk, kind, name, value, params, frame, game_time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+    "INSERT INTO sdk_events (sdk, kind, name, value, params, frame, game_time) VALUES (?1, ?2, ?3, ?4, ?5, "
+    "?6, ?7)";
 
 std::string Message(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
@@ -26,14 +27,16 @@ std::unique_ptr<SqliteEventStore> SqliteEventStore::Open(const std::string& path
         error = "Analytics store '" + path + "': " + what + ": " + Message(s->db_);
         return nullptr;
     };
-    if (sqlite3_open_v2(path.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
         return fail("cannot open");
     sqlite3_busy_timeout(s->db_, 2000);
     // One committed row per record; WAL keeps those commits cheap.
     if (sqlite3_exec(s->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(s->db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("cannot set the journal mode");
-    if (sqlite3_exec(s->db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("cannot create the table");
+    if (sqlite3_exec(s->db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("cannot create the table");
     if (sqlite3_prepare_v2(s->db_, kInsert, -1, &s->insert_, nullptr) != SQLITE_OK)
         return fail("cannot prepare the insert");
     return s;
@@ -64,8 +67,10 @@ void SqliteEventStore::Write(const SdkRecord& r) {
     sqlite3_bind_text(insert_, 1, r.sdk.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert_, 2, r.kind.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert_, 3, r.name.c_str(), -1, SQLITE_TRANSIENT);
-    if (r.value) sqlite3_bind_double(insert_, 4, *r.value);
-    else sqlite3_bind_null(insert_, 4);
+    if (r.value)
+        sqlite3_bind_double(insert_, 4, *r.value);
+    else
+        sqlite3_bind_null(insert_, 4);
     sqlite3_bind_text(insert_, 5, params.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(insert_, 6, r.frame);
     sqlite3_bind_double(insert_, 7, r.time);

@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 namespace platform::sdk {
 
 class SqliteEventStore : public SdkEventSink {
-public:
+  public:
     /// Opens (or creates) the store at `path`. On failure returns null and sets
     /// `error` to a message naming the file.
     static std::unique_ptr<SqliteEventStore> Open(const std::string& path, std::string& error);
@@ -26,7 +26,7 @@ public:
     void Write(const SdkRecord& record) override;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     SqliteEventStore() = default;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;

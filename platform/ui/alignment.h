@@ -6,7 +6,8 @@
 namespace platform {
 
 enum class Alignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
-GLOOPA_ENUM(Alignment, "TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom", "BottomRight")
+GLOOPA_ENUM(Alignment, "TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom",
+            "BottomRight")
 
 /// Where in a box the alignment puts things: x 0 = left .. 1 = right,
 /// y 0 = bottom .. 1 = top.

@@ -9,7 +9,7 @@
 namespace platform {
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     InspectorEvent onClick;
     /// Colour multiplier of the button's Image while held down.
@@ -27,7 +27,7 @@ public:
     void OnDisable() override;
     void Awake() override;
 
-private:
+  private:
     friend class UiSystem;
     bool pressed_ = false;
 };

@@ -17,7 +17,7 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 GLOOPA_ENUM(RenderMode, "ScreenSpaceOverlay", "WorldSpace")
 
 class Canvas : public Component {
-public:
+  public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Vec2 referenceResolution{540, 960};
     float matchWidthOrHeight = 0.5f;

@@ -7,7 +7,7 @@
 namespace platform {
 
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1.f;
     /// Buttons below do not react while false (they still catch touches).
     bool interactable = true;

@@ -7,7 +7,7 @@
 namespace platform {
 
 class HorizontalLayoutGroup : public Component {
-public:
+  public:
     float spacing = 0.f;
     /// left, right, top, bottom
     Vec4 padding{0, 0, 0, 0};

@@ -15,7 +15,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial };
 GLOOPA_ENUM(FillMethod, "None", "Horizontal", "Vertical", "Radial")
 
 class Image : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
     ImageSprite sprite = ImageSprite::None;
     float fillAmount = 1.f;  // 0..1, clamped when drawn

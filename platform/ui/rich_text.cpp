@@ -34,10 +34,14 @@ bool ReadTag(const std::string& raw, Tag& tag) {
     if (!body.empty() && body[0] == '/') {
         tag.closing = true;
         body = Lower(body.substr(1));
-        if (body == "b") tag.kind = TagKind::Bold;
-        else if (body == "size") tag.kind = TagKind::Size;
-        else if (body == "color") tag.kind = TagKind::Color;
-        else return false;
+        if (body == "b")
+            tag.kind = TagKind::Bold;
+        else if (body == "size")
+            tag.kind = TagKind::Size;
+        else if (body == "color")
+            tag.kind = TagKind::Color;
+        else
+            return false;
         return true;
     }
     if (Lower(body) == "b") {
@@ -106,16 +110,22 @@ std::vector<TextRun> ParseRichText(const std::string& text, float baseSize, bool
                 // A closing tag with nothing open is dropped; the base style stays.
                 switch (tag.kind) {
                     case TagKind::Size:
-                        if (!tag.closing) sizes.push_back(tag.sizeIsPercent ? baseSize * tag.size / 100.f : tag.size);
-                        else if (sizes.size() > 1) sizes.pop_back();
+                        if (!tag.closing)
+                            sizes.push_back(tag.sizeIsPercent ? baseSize * tag.size / 100.f : tag.size);
+                        else if (sizes.size() > 1)
+                            sizes.pop_back();
                         break;
                     case TagKind::Bold:
-                        if (!tag.closing) bolds.push_back(true);
-                        else if (bolds.size() > 1) bolds.pop_back();
+                        if (!tag.closing)
+                            bolds.push_back(true);
+                        else if (bolds.size() > 1)
+                            bolds.pop_back();
                         break;
                     case TagKind::Color:
-                        if (!tag.closing) colors.push_back(tag.color);
-                        else if (colors.size() > 1) colors.pop_back();
+                        if (!tag.closing)
+                            colors.push_back(tag.color);
+                        else if (colors.size() > 1)
+                            colors.pop_back();
                         break;
                 }
                 i = close + 1;

@@ -10,7 +10,7 @@
 namespace platform {
 
 class ScrollRect : public Component {
-public:
+  public:
     Ref<RectTransform> content;
     /// Clipping and touch area; the ScrollRect's own rect when unset.
     Ref<RectTransform> viewport;
@@ -34,7 +34,7 @@ public:
 
     void LateUpdate() override;
 
-private:
+  private:
     friend class UiSystem;
     float ScrollRange() const;  // content height beyond the view
     bool dragging_ = false;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class Scrollbar : public Component {
-public:
+  public:
     float value = 1.f;
     float size = 0.2f;
     bool interactable = true;

@@ -10,7 +10,7 @@
 namespace platform {
 
 class TextLabel : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 36.f;  // reference pixels
     Alignment alignment = Alignment::Center;

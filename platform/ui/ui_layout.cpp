@@ -33,7 +33,7 @@ struct Affine {
 };
 
 struct Frame {
-    Rect rect;  // in the parent's frame, before the element's own scale
+    Rect rect;        // in the parent's frame, before the element's own scale
     Affine toCanvas;  // maps the element's frame (where its children live) to canvas units
 };
 
@@ -55,7 +55,8 @@ Frame FrameOf(const Transform* t);
 Frame ParentFrame(const Transform* t) {
     const Transform* parent = t->parent();
     if (!parent) return {};
-    if (const Canvas* c = parent->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return RootFrame(c);
+    if (const Canvas* c = parent->gameObject()->GetComponent<Canvas>(); c && c->enabled())
+        return RootFrame(c);
     if (parent->gameObject()->GetComponent<RectTransform>()) return FrameOf(parent);
     return {};
 }
@@ -81,7 +82,8 @@ Rect RowSlot(const HorizontalLayoutGroup* g, const Rect& parent, const Transform
     for (const Transform* c : row->children())
         if (InLayout(c)) total += c->gameObject()->GetComponent<RectTransform>()->sizeDelta.x, ++n;
     if (n > 1) total += g->spacing * static_cast<float>(n - 1);
-    const Rect inner{parent.min + Vec2(g->padding.x, g->padding.w), parent.max - Vec2(g->padding.y, g->padding.z)};
+    const Rect inner{parent.min + Vec2(g->padding.x, g->padding.w),
+                     parent.max - Vec2(g->padding.y, g->padding.z)};
     const Vec2 f = AlignmentFactor(g->childAlignment);
     float x = inner.min.x + (inner.size().x - total) * f.x;
     for (const Transform* c : row->children()) {
@@ -157,7 +159,8 @@ Rect ScreenRectOf(const RectTransform* rt) {
     if (!rt) return {};
     const Rect r = CanvasRectOf(rt);
     const Canvas* c = CanvasOf(rt->transform());
-    if (!c || c->renderMode == RenderMode::ScreenSpaceOverlay) return {CanvasToScreen(c, r.min), CanvasToScreen(c, r.max)};
+    if (!c || c->renderMode == RenderMode::ScreenSpaceOverlay)
+        return {CanvasToScreen(c, r.min), CanvasToScreen(c, r.max)};
     Rect out{Vec2(1e30f), Vec2(-1e30f)};
     for (Vec2 corner : {r.min, r.max, Vec2(r.min.x, r.max.y), Vec2(r.max.x, r.min.y)}) {
         Vec2 s;

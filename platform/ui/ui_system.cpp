@@ -64,7 +64,8 @@ UiSystem::Hit UiSystem::Raycast(Vec2 screen) const {
     for (Canvas* c : world_.FindObjectsOfType<Canvas>())
         if (c->enabled() && !ui::CanvasOf(c->transform()->parent())) roots.push_back(c);
     // Highest sorting order first; among equals the later canvas is on top.
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     Hit hit;
     for (size_t i = roots.size(); i-- > 0 && !hit.target;) {
         const Transform* root = roots[i]->transform();

@@ -16,16 +16,16 @@
 namespace platform {
 
 class UiSystem : public WorldSystem {
-public:
+  public:
     explicit UiSystem(World& world) : world_(world) {}
 
     void OnFrameBegin(World& w) override;
 
     /// What a touch at a screen point hits, if anything.
     struct Hit {
-        Component* target = nullptr;  // the graphic (or button) that caught it
-        Button* button = nullptr;     // the button it belongs to, if any
-        ScrollRect* scroll = nullptr; // the scroll view around it, if any
+        Component* target = nullptr;   // the graphic (or button) that caught it
+        Button* button = nullptr;      // the button it belongs to, if any
+        ScrollRect* scroll = nullptr;  // the scroll view around it, if any
         Scrollbar* scrollbar = nullptr;
     };
     Hit Raycast(Vec2 screen) const;
@@ -36,7 +36,7 @@ public:
     /// Touch moves beyond this many screen pixels turn a press into a drag.
     float dragThreshold = 12.f;
 
-private:
+  private:
     void Press(Vec2 p);
     void Move(Vec2 p);
     void Release(Vec2 p);

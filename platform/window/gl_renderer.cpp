@@ -43,10 +43,11 @@ void SetVec3(int loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
 }  // namespace
 
-unsigned GlRenderer::BuildProgram(const std::string& vert, const std::string& frag, const std::string& defines,
-                                  bool es, std::string& error) {
+unsigned GlRenderer::BuildProgram(const std::string& vert, const std::string& frag,
+                                  const std::string& defines, bool es, std::string& error) {
     const std::string header =
-        es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" + defines : "#version 330 core\n" + defines;
+        es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" + defines
+           : "#version 330 core\n" + defines;
     std::string e;
     const unsigned vs = Compile(GL_VERTEX_SHADER, header + vert, e);
     if (!vs) {
@@ -108,12 +109,17 @@ bool GlRenderer::LoadMeshProgram(MeshProgram& p, const std::string& vert, const 
 
 std::string GlRenderer::Init(const std::string& dir) {
     std::string meshV, meshF, skyV, skyF, softV, softF;
-    for (auto [name, dst] : {std::pair{"mesh.vert", &meshV}, {"mesh.frag", &meshF}, {"sky.vert", &skyV},
-                             {"sky.frag", &skyF}, {"soft.vert", &softV}, {"soft.frag", &softF}})
+    for (auto [name, dst] : {std::pair{"mesh.vert", &meshV},
+                             {"mesh.frag", &meshF},
+                             {"sky.vert", &skyV},
+                             {"sky.frag", &skyF},
+                             {"soft.vert", &softV},
+                             {"soft.frag", &softF}})
         if (!ReadText(dir + "/" + name, *dst)) return "cannot read shader " + dir + "/" + name;
 
     std::string err;
-    if (!LoadMeshProgram(lit_, meshV, meshF, "LIT", err) || !LoadMeshProgram(unlit_, meshV, meshF, "UNLIT", err) ||
+    if (!LoadMeshProgram(lit_, meshV, meshF, "LIT", err) ||
+        !LoadMeshProgram(unlit_, meshV, meshF, "UNLIT", err) ||
         !LoadMeshProgram(jelly_, meshV, meshF, "JELLY", err))
         return err;
     skyProgram_ = BuildProgram(skyV, skyF, "", false, err);
@@ -135,12 +141,17 @@ std::string GlRenderer::Init(const std::string& dir) {
             const std::string *v, *f;
             const char* defines;
         };
-        const Variant variants[] = {{&meshV, &meshF, "#define LIT 1\n"}, {&meshV, &meshF, "#define UNLIT 1\n"},
-                                    {&meshV, &meshF, "#define JELLY 1\n"}, {&skyV, &skyF, ""}, {&softV, &softF, ""}};
+        const Variant variants[] = {{&meshV, &meshF, "#define LIT 1\n"},
+                                    {&meshV, &meshF, "#define UNLIT 1\n"},
+                                    {&meshV, &meshF, "#define JELLY 1\n"},
+                                    {&skyV, &skyF, ""},
+                                    {&softV, &softF, ""}};
         for (const auto& va : variants) {
             std::string esErr;
-            if (unsigned p = BuildProgram(*va.v, *va.f, va.defines, true, esErr)) glDeleteProgram(p);
-            else Log::Warning("Shader does not compile as GLSL ES 3.0: " + esErr);
+            if (unsigned p = BuildProgram(*va.v, *va.f, va.defines, true, esErr))
+                glDeleteProgram(p);
+            else
+                Log::Warning("Shader does not compile as GLSL ES 3.0: " + esErr);
         }
     }
 
@@ -151,13 +162,17 @@ std::string GlRenderer::Init(const std::string& dir) {
     glBindBuffer(GL_ARRAY_BUFFER, softVbo_);
     const GLsizei stride = sizeof(SoftVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SoftVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SoftVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SoftVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SoftVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SoftVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SoftVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SoftVertex, shape)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SoftVertex, shape)));
     glBindVertexArray(0);
     return "";
 }
@@ -201,11 +216,14 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshParams& params) {
                  data.indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glBindVertexArray(0);
     g.count = static_cast<int>(data.indices.size());
     return meshes_.emplace(key, g).first->second;
@@ -214,7 +232,9 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshParams& params) {
 void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const FrameDrawList& list) {
     const MeshProgram* current = nullptr;
     for (const MeshDraw& d : draws) {
-        const MeshProgram& p = d.shader == ShaderKind::Jelly ? jelly_ : d.shader == ShaderKind::Unlit ? unlit_ : lit_;
+        const MeshProgram& p = d.shader == ShaderKind::Jelly   ? jelly_
+                               : d.shader == ShaderKind::Unlit ? unlit_
+                                                               : lit_;
         if (&p != current) {
             current = &p;
             glUseProgram(p.id);
@@ -299,11 +319,14 @@ void GlRenderer::Draw(const FrameDrawList& list, int width, int height) {
     scratch_.clear();
     for (const ShadowDraw& s : list.shadows) {
         const Vec3 n = s.normal;
-        const Vec3 t = math::Normalized(std::fabs(n.y) < 0.9f ? math::Cross(n, Vec3(0, 1, 0)) : math::Cross(n, Vec3(1, 0, 0)));
+        const Vec3 t = math::Normalized(std::fabs(n.y) < 0.9f ? math::Cross(n, Vec3(0, 1, 0))
+                                                              : math::Cross(n, Vec3(1, 0, 0)));
         const Vec3 b = math::Cross(n, t);
         const Vec3 c = s.center + n * 0.02f;
         const Color col(0.08f, 0.06f, 0.22f, s.alpha);
-        auto v = [&](float x, float y) { return SoftVertex{c + (t * x + b * y) * s.radius, Vec2(x, y), col, 1.f}; };
+        auto v = [&](float x, float y) {
+            return SoftVertex{c + (t * x + b * y) * s.radius, Vec2(x, y), col, 1.f};
+        };
         scratch_.insert(scratch_.end(), {v(-1, -1), v(1, -1), v(1, 1), v(-1, -1), v(1, 1), v(-1, 1)});
     }
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -318,13 +341,16 @@ void GlRenderer::Draw(const FrameDrawList& list, int width, int height) {
     glDepthMask(GL_FALSE);
 
     scratch_.clear();
-    for (const TrailVertex& v : list.trailTriangles) scratch_.push_back({v.position, Vec2(v.across, 0), v.color, 2.f});
+    for (const TrailVertex& v : list.trailTriangles)
+        scratch_.push_back({v.position, Vec2(v.across, 0), v.color, 2.f});
     // Particles: camera-facing discs.
     const Mat4& view = list.camera.view;
     const Vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
     for (const BillboardDraw& p : list.particles) {
         const float h = p.size * 0.5f;
-        auto v = [&](float x, float y) { return SoftVertex{p.position + (right * x + up * y) * h, Vec2(x, y), p.color, 0.f}; };
+        auto v = [&](float x, float y) {
+            return SoftVertex{p.position + (right * x + up * y) * h, Vec2(x, y), p.color, 0.f};
+        };
         scratch_.insert(scratch_.end(), {v(-1, -1), v(1, -1), v(1, 1), v(-1, -1), v(1, 1), v(-1, 1)});
     }
     DrawSoft(scratch_, list);

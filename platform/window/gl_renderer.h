@@ -12,7 +12,7 @@
 namespace platform {
 
 class GlRenderer {
-public:
+  public:
     GlRenderer() = default;
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -31,7 +31,7 @@ public:
     static unsigned BuildProgram(const std::string& vert, const std::string& frag, const std::string& defines,
                                  bool es, std::string& error);
 
-private:
+  private:
     struct MeshProgram {
         unsigned id = 0;
         int model, viewProjection, normalMatrix, time, wobble, wobbleSpeed;
@@ -49,8 +49,8 @@ private:
         float shape;
     };
 
-    bool LoadMeshProgram(MeshProgram& p, const std::string& vert, const std::string& frag, const char* variant,
-                         std::string& error);
+    bool LoadMeshProgram(MeshProgram& p, const std::string& vert, const std::string& frag,
+                         const char* variant, std::string& error);
     const GpuMesh& MeshFor(const MeshParams& params);
     void DrawMeshes(const std::vector<MeshDraw>& draws, const FrameDrawList& list);
     void DrawSoft(const std::vector<SoftVertex>& verts, const FrameDrawList& list);

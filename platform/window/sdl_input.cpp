@@ -37,8 +37,10 @@ bool SdlInput::Feed(const SDL_Event& e, Input& input, bool uiWantsMouse, bool ui
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down && uiWantsMouse) return false;
             // SDL: 1 left, 2 middle, 3 right; the game: 0 left, 1 right, 2 middle.
-            const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                        : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            const int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                          : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                 : -1;
             if (b < 0) return false;
             input.Push({down ? K::MouseDown : K::MouseUp, MousePixels(e.button.x, e.button.y), b});
             return true;
@@ -71,7 +73,8 @@ bool SdlInput::Feed(const SDL_Event& e, Input& input, bool uiWantsMouse, bool ui
             input.Push({e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp, {}, 0, k});
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -80,27 +83,44 @@ Key SdlInput::MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::LeftArrow;
-        case SDLK_RIGHT: return Key::RightArrow;
-        case SDLK_UP: return Key::UpArrow;
-        case SDLK_DOWN: return Key::DownArrow;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftControl;
-        case SDLK_RCTRL: return Key::RightControl;
-        case SDLK_BACKQUOTE: return Key::BackQuote;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::LeftArrow;
+        case SDLK_RIGHT:
+            return Key::RightArrow;
+        case SDLK_UP:
+            return Key::UpArrow;
+        case SDLK_DOWN:
+            return Key::DownArrow;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_BACKQUOTE:
+            return Key::BackQuote;
         case SDLK_PLUS:
         case SDLK_EQUALS:
-        case SDLK_KP_PLUS: return Key::Plus;
+        case SDLK_KP_PLUS:
+            return Key::Plus;
         case SDLK_MINUS:
-        case SDLK_KP_MINUS: return Key::Minus;
-        default: return Key::None;
+        case SDLK_KP_MINUS:
+            return Key::Minus;
+        default:
+            return Key::None;
     }
 }
 

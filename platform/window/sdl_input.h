@@ -12,7 +12,7 @@
 namespace platform {
 
 class SdlInput {
-public:
+  public:
     /// Window size in points and drawable size in pixels (they differ on high-DPI screens).
     void SetSizes(Vec2 windowPoints, Vec2 drawablePixels);
     /// Pushes the input event(s) `e` stands for; returns false for events that
@@ -22,7 +22,7 @@ public:
 
     static Key MapKey(SDL_Keycode k);
 
-private:
+  private:
     Vec2 MousePixels(int x, int y) const;
     int FingerSlot(SDL_FingerID id, bool create);
 

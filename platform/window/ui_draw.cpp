@@ -39,7 +39,9 @@ ImU32 ToU32(Color c, float alpha = 1.f) {
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Tint(Color c, Color towards, float t) { return Color::Lerp(c, Color(towards.r, towards.g, towards.b, c.a), t); }
+Color Tint(Color c, Color towards, float t) {
+    return Color::Lerp(c, Color(towards.r, towards.g, towards.b, c.a), t);
+}
 
 // Screen pixels (bottom-left origin) to ImGui coordinates (top-left origin, in
 // display points, which differ from pixels on high-DPI screens).
@@ -68,7 +70,9 @@ struct DrawContext {
 struct NoAaFill {
     ImDrawList* dl;
     ImDrawListFlags saved;
-    explicit NoAaFill(ImDrawList* d) : dl(d), saved(d->Flags) { dl->Flags &= ~ImDrawListFlags_AntiAliasedFill; }
+    explicit NoAaFill(ImDrawList* d) : dl(d), saved(d->Flags) {
+        dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    }
     ~NoAaFill() { dl->Flags = saved; }
 };
 
@@ -94,7 +98,8 @@ void Coin(ImDrawList* dl, ImVec2 c, float r, Color tint, float alpha) {
     // Shine: a soft highlight towards the top-left.
     dl->PathArcTo(c, r * 0.86f, kPi * 1.08f, kPi * 1.42f, 12);
     dl->PathStroke(ToU32(Color(1, 1, 1, 0.85f), alpha), 0, std::max(1.f, r * 0.1f));
-    dl->AddCircleFilled(ImVec2(c.x - r * 0.42f, c.y - r * 0.42f), r * 0.09f, ToU32(Color(1, 1, 1, 0.9f), alpha), 12);
+    dl->AddCircleFilled(ImVec2(c.x - r * 0.42f, c.y - r * 0.42f), r * 0.09f,
+                        ToU32(Color(1, 1, 1, 0.9f), alpha), 12);
 }
 
 // A pointing hand (index finger up), built from rounded shapes in a box.
@@ -108,13 +113,14 @@ void Hand(ImDrawList* dl, ImVec2 tl, ImVec2 br, Color color, float alpha) {
         dl->AddRectFilled(a, b, line, rr + 2);
         dl->AddRectFilled(ImVec2(a.x + 2, a.y + 2), ImVec2(b.x - 2, b.y - 2), skin, rr);
     };
-    Part(P(0.36f, 0.02f), P(0.58f, 0.62f), round);          // index finger
-    Part(P(0.56f, 0.38f), P(0.76f, 0.68f), round);          // middle, folded
-    Part(P(0.72f, 0.44f), P(0.90f, 0.72f), round);          // ring, folded
-    Part(P(0.12f, 0.50f), P(0.42f, 0.72f), round);          // thumb
-    Part(P(0.22f, 0.52f), P(0.88f, 0.98f), round * 1.6f);   // palm
+    Part(P(0.36f, 0.02f), P(0.58f, 0.62f), round);                     // index finger
+    Part(P(0.56f, 0.38f), P(0.76f, 0.68f), round);                     // middle, folded
+    Part(P(0.72f, 0.44f), P(0.90f, 0.72f), round);                     // ring, folded
+    Part(P(0.12f, 0.50f), P(0.42f, 0.72f), round);                     // thumb
+    Part(P(0.22f, 0.52f), P(0.88f, 0.98f), round * 1.6f);              // palm
     dl->AddRectFilled(P(0.40f, 0.56f), P(0.56f, 0.62f), skin, round);  // joins finger and palm
-    dl->AddCircleFilled(P(0.47f, 0.08f), std::min(w, h) * 0.05f, ToU32(Tint(color, Color(1, 1, 1), 0.5f), alpha), 10);
+    dl->AddCircleFilled(P(0.47f, 0.08f), std::min(w, h) * 0.05f,
+                        ToU32(Tint(color, Color(1, 1, 1), 0.5f), alpha), 10);
 }
 
 void Banner(ImDrawList* dl, ImVec2 tl, ImVec2 br, Color color, float alpha) {
@@ -129,9 +135,12 @@ void Banner(ImDrawList* dl, ImVec2 tl, ImVec2 br, Color color, float alpha) {
         const float inner = side ? x0 : x1;
         const float outer = side ? x1 : x0;
         const float top = tl.y + drop, bottom = br.y;
-        dl->AddTriangleFilled(ImVec2(inner, top), ImVec2(outer, top), ImVec2(notchX, (top + bottom) * 0.5f), dark);
-        dl->AddTriangleFilled(ImVec2(inner, top), ImVec2(notchX, (top + bottom) * 0.5f), ImVec2(inner, bottom), dark);
-        dl->AddTriangleFilled(ImVec2(notchX, (top + bottom) * 0.5f), ImVec2(outer, bottom), ImVec2(inner, bottom), dark);
+        dl->AddTriangleFilled(ImVec2(inner, top), ImVec2(outer, top), ImVec2(notchX, (top + bottom) * 0.5f),
+                              dark);
+        dl->AddTriangleFilled(ImVec2(inner, top), ImVec2(notchX, (top + bottom) * 0.5f),
+                              ImVec2(inner, bottom), dark);
+        dl->AddTriangleFilled(ImVec2(notchX, (top + bottom) * 0.5f), ImVec2(outer, bottom),
+                              ImVec2(inner, bottom), dark);
         // The fold where the tail goes behind the band.
         const float fx = side ? br.x - tail * 1.6f : tl.x + tail * 1.6f;
         const float fx2 = side ? fx + tail * 0.6f : fx - tail * 0.6f;
@@ -156,12 +165,15 @@ void Pie(ImDrawList* dl, ImVec2 c, float r, float fill, ImU32 col) {
     }
 }
 
-void DrawShape(ImDrawList* dl, ImageSprite sprite, ImVec2 tl, ImVec2 br, Color color, float alpha, float corner) {
+void DrawShape(ImDrawList* dl, ImageSprite sprite, ImVec2 tl, ImVec2 br, Color color, float alpha,
+               float corner) {
     const float w = br.x - tl.x, h = br.y - tl.y;
     const ImVec2 c((tl.x + br.x) * 0.5f, (tl.y + br.y) * 0.5f);
     const float r = std::min(w, h) * 0.5f;
     switch (sprite) {
-        case ImageSprite::None: dl->AddRectFilled(tl, br, ToU32(color, alpha)); break;
+        case ImageSprite::None:
+            dl->AddRectFilled(tl, br, ToU32(color, alpha));
+            break;
         case ImageSprite::Rounded: {
             const float rr = std::clamp(corner, 0.f, 0.5f) * std::min(w, h);
             // A slightly darker lip under the face gives buttons some depth.
@@ -169,15 +181,23 @@ void DrawShape(ImDrawList* dl, ImageSprite sprite, ImVec2 tl, ImVec2 br, Color c
             dl->AddRectFilled(tl, ImVec2(br.x, br.y - h * 0.06f), ToU32(color, alpha), rr);
             break;
         }
-        case ImageSprite::Circle: dl->AddCircleFilled(c, r, ToU32(color, alpha), 48); break;
-        case ImageSprite::Coin: Coin(dl, c, r, color, alpha); break;
-        case ImageSprite::Hand: Hand(dl, tl, br, color, alpha); break;
+        case ImageSprite::Circle:
+            dl->AddCircleFilled(c, r, ToU32(color, alpha), 48);
+            break;
+        case ImageSprite::Coin:
+            Coin(dl, c, r, color, alpha);
+            break;
+        case ImageSprite::Hand:
+            Hand(dl, tl, br, color, alpha);
+            break;
         case ImageSprite::Star: {
             Star(dl, ImVec2(c.x, c.y + r * 0.08f), r * 1.0f, r * 0.45f, ToU32(Shade(color, 0.7f), alpha));
             Star(dl, c, r * 0.95f, r * 0.42f, ToU32(color, alpha));
             break;
         }
-        case ImageSprite::Banner: Banner(dl, tl, br, color, alpha); break;
+        case ImageSprite::Banner:
+            Banner(dl, tl, br, color, alpha);
+            break;
     }
 }
 
@@ -187,19 +207,25 @@ void DrawImage(const DrawContext& ctx, const Image& img, const Rect& screen, flo
     if (br.x - tl.x < 0.5f || br.y - tl.y < 0.5f) return;
     Color color = img.color;
     if (const Button* b = img.GetComponent<Button>(); b && b->enabled()) {
-        if (!b->IsInteractable()) color = Mul(color, b->disabledTint);
-        else if (b->isPressed()) color = Mul(color, b->pressedTint);
+        if (!b->IsInteractable())
+            color = Mul(color, b->disabledTint);
+        else if (b->isPressed())
+            color = Mul(color, b->pressedTint);
     }
     const float fill = img.visibleFill();
     ImDrawList* dl = ctx.dl;
     switch (img.fillMethod) {
-        case FillMethod::None: DrawShape(dl, img.sprite, tl, br, color, alpha, img.cornerRadius); return;
+        case FillMethod::None:
+            DrawShape(dl, img.sprite, tl, br, color, alpha, img.cornerRadius);
+            return;
         case FillMethod::Horizontal:
         case FillMethod::Vertical: {
             if (fill <= 0) return;
             ImVec2 ctl = tl, cbr = br;
-            if (img.fillMethod == FillMethod::Horizontal) cbr.x = tl.x + (br.x - tl.x) * fill;
-            else ctl.y = br.y - (br.y - tl.y) * fill;  // fills from the bottom up
+            if (img.fillMethod == FillMethod::Horizontal)
+                cbr.x = tl.x + (br.x - tl.x) * fill;
+            else
+                ctl.y = br.y - (br.y - tl.y) * fill;  // fills from the bottom up
             dl->PushClipRect(ctl, cbr, true);
             DrawShape(dl, img.sprite, tl, br, color, alpha, img.cornerRadius);
             dl->PopClipRect();
@@ -242,14 +268,17 @@ struct Line {
 
 std::vector<Line> LayOut(const TextLabel& label, float scale) {
     std::vector<TextRun> runs;
-    if (label.richText) runs = ParseRichText(label.text, label.fontSize, label.bold, label.color);
-    else runs.push_back({label.text, label.fontSize, label.bold, label.color});
+    if (label.richText)
+        runs = ParseRichText(label.text, label.fontSize, label.bold, label.color);
+    else
+        runs.push_back({label.text, label.fontSize, label.bold, label.color});
     std::vector<Line> lines(1);
     for (const TextRun& run : runs) {
         size_t start = 0;
         while (start <= run.text.size()) {
             const size_t nl = run.text.find('\n', start);
-            const std::string piece = run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            const std::string piece =
+                run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
             const float size = run.size * scale;
             if (!piece.empty()) {
                 ImFont* f = FontFor(run.bold);
@@ -280,7 +309,8 @@ void DrawLabel(const DrawContext& ctx, const TextLabel& label, const Rect& scree
     };
     float totalW, totalH;
     measure(totalW, totalH);
-    if (label.autoShrink && totalW > 0 && totalH > 0 && (totalW > boxW || totalH > boxH) && boxW > 0 && boxH > 0) {
+    if (label.autoShrink && totalW > 0 && totalH > 0 && (totalW > boxW || totalH > boxH) && boxW > 0 &&
+        boxH > 0) {
         const float k = std::max(0.2f, std::min(boxW / totalW, boxH / totalH));
         lines = LayOut(label, scale * k);
         measure(totalW, totalH);
@@ -305,7 +335,8 @@ void DrawLabel(const DrawContext& ctx, const TextLabel& label, const Rect& scree
                                 s.text.c_str());
                 }
             } else {
-                dl->AddText(font, s.size, ImVec2(pos.x, pos.y + s.size * 0.05f), ToU32(Color(0, 0, 0, 0.35f), alpha),
+                dl->AddText(font, s.size, ImVec2(pos.x, pos.y + s.size * 0.05f),
+                            ToU32(Color(0, 0, 0, 0.35f), alpha),
                             s.text.c_str());  // soft shadow
             }
             dl->AddText(font, s.size, pos, ToU32(s.color, alpha), s.text.c_str());
@@ -329,8 +360,11 @@ void DrawParticles(const DrawContext& ctx, const ParticleSystem& ps, float alpha
             // A turning coin: squeeze it sideways with its spin.
             const float k = std::max(0.25f, std::fabs(std::cos(p.spin * math::kDeg2Rad)));
             const ImVec2 tl(at.x - r * k, at.y - r), br(at.x + r * k, at.y + r);
-            if (k > 0.6f) Coin(ctx.dl, at, r, c, alpha);
-            else DrawShape(ctx.dl, ImageSprite::Rounded, tl, br, Mul(Color(0.9f, 0.62f, 0.1f), c), alpha, 0.5f);
+            if (k > 0.6f)
+                Coin(ctx.dl, at, r, c, alpha);
+            else
+                DrawShape(ctx.dl, ImageSprite::Rounded, tl, br, Mul(Color(0.9f, 0.62f, 0.1f), c), alpha,
+                          0.5f);
         } else {
             ctx.dl->AddCircleFilled(at, r, ToU32(c, alpha), 16);
         }
@@ -349,8 +383,10 @@ void DrawNode(const DrawContext& ctx, const Transform* t, float parentAlpha) {
     const RectTransform* rt = o->GetComponent<RectTransform>();
     if (rt) {
         const Rect screen = ScreenRectOf(rt);
-        if (const Image* img = o->GetComponent<Image>(); img && img->enabled()) DrawImage(ctx, *img, screen, alpha);
-        if (const TextLabel* l = o->GetComponent<TextLabel>(); l && l->enabled()) DrawLabel(ctx, *l, screen, alpha);
+        if (const Image* img = o->GetComponent<Image>(); img && img->enabled())
+            DrawImage(ctx, *img, screen, alpha);
+        if (const TextLabel* l = o->GetComponent<TextLabel>(); l && l->enabled())
+            DrawLabel(ctx, *l, screen, alpha);
     }
     for (const ParticleSystem* ps : o->GetComponents<ParticleSystem>())
         if (ps->enabled() && ps->onCanvas) DrawParticles(ctx, *ps, alpha);
@@ -372,8 +408,10 @@ void DrawNode(const DrawContext& ctx, const Transform* t, float parentAlpha) {
 
 void LoadFonts() {
     ImGuiIO& io = ImGui::GetIO();
-    gBold = io.Fonts->AddFontFromFileTTF("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", kAtlasFontPixels);
-    gRegular = io.Fonts->AddFontFromFileTTF("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", kAtlasFontPixels);
+    gBold = io.Fonts->AddFontFromFileTTF("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                         kAtlasFontPixels);
+    gRegular =
+        io.Fonts->AddFontFromFileTTF("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", kAtlasFontPixels);
     if (!gBold || !gRegular) {
         Log::Warning("UI fonts not found; falling back to ImGui's default font");
         if (!gBold && !gRegular) io.Fonts->AddFontDefault();
@@ -391,7 +429,8 @@ void DrawUi(World& world, Vec2 screenPixels) {
     std::vector<Canvas*> roots;
     for (Canvas* c : world.FindObjectsOfType<Canvas>())
         if (c->enabled() && !CanvasOf(c->transform()->parent())) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : roots) {
         ctx.canvas = c;
         ctx.canvasScale = c->scaleFactor() * ctx.map.toPoints.y;

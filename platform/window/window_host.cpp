@@ -28,7 +28,8 @@ namespace {
 std::string ShaderDir(const WindowOptions& opts) {
     if (!opts.assetsDir.empty()) return opts.assetsDir + "/shaders";
     // platform/window/window_host.cpp -> <repo>/assets/shaders
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "shaders").string();
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "shaders")
+        .string();
 }
 
 std::string SdlClipboardGet() {
@@ -104,7 +105,8 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
     }
     SDL_GL_MakeCurrent(window, ctx);
     SDL_GL_SetSwapInterval(opts.vsync ? 1 : 0);
-    if (const GLubyte* r = glGetString(GL_RENDERER)) SystemInfo::SetGraphicsDeviceName(reinterpret_cast<const char*>(r));
+    if (const GLubyte* r = glGetString(GL_RENDERER))
+        SystemInfo::SetGraphicsDeviceName(reinterpret_cast<const char*>(r));
 
     int exitCode = 0;
     GlRenderer renderer;
@@ -129,7 +131,9 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
     Application::SetClipboardFunctions(&SdlClipboardGet, &SdlClipboardSet);
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 start = SDL_GetPerformanceCounter();
-    auto now = [freq, start] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq); };
+    auto now = [freq, start] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
+    };
     world.SetRealClock(now);
 
     SdlInput sdlInput;
@@ -149,13 +153,22 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
             if (e.type == SDL_QUIT) running = false;
             if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused = true;
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: minimised = true; break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        minimised = true;
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimised = false;
+                        break;
+                    default:
+                        break;
                 }
             }
             sdlInput.Feed(e, world.input(), io.WantCaptureMouse, io.WantCaptureKeyboard);
@@ -168,8 +181,8 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
         }
 
         const double t = now();
-        const float dt = opts.fixedFrame > 0 ? opts.fixedFrame
-                                             : static_cast<float>(std::clamp(t - last, 0.0, 1.0 / 15.0));
+        const float dt =
+            opts.fixedFrame > 0 ? opts.fixedFrame : static_cast<float>(std::clamp(t - last, 0.0, 1.0 / 15.0));
         last = t;
         world.input().SetScreenSize(Vec2(dw, dh));
         if (beforeFrame) beforeFrame(world);
@@ -185,7 +198,8 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
         glViewport(0, 0, dw, dh);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
-        if (!opts.screenshotPath.empty() && opts.screenshotAt >= 0 && world.clock().time >= opts.screenshotAt) {
+        if (!opts.screenshotPath.empty() && opts.screenshotAt >= 0 &&
+            world.clock().time >= opts.screenshotAt) {
             glFinish();
             if (SaveFramebufferPng(opts.screenshotPath, dw, dh)) {
                 Log::Info("Screenshot saved to " + opts.screenshotPath);

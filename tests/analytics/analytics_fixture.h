@@ -35,8 +35,8 @@ class AnalyticsFixture : public ::testing::Test {
             if (auto it = scenes.find(s.name()); it != scenes.end()) it->second(w);
             return std::string();
         });
-        platform::Log::messageReceived().Add(
-            this, [this](const std::string& text, const std::string&, platform::LogType) { logLines.push_back(text); });
+        platform::Log::messageReceived().Add(this, [this](const std::string& text, const std::string&,
+                                                          platform::LogType) { logLines.push_back(text); });
     }
     void TearDown() override {
         world.reset();
@@ -53,7 +53,9 @@ class AnalyticsFixture : public ::testing::Test {
         for (int i = 0; i < n; ++i) world->Step(1.f / 60.f);
     }
     /// A manager on its own object in the active scene.
-    AnalyticsManager* AddManager() { return world->CreateObject("Analytics")->AddComponent<AnalyticsManager>(); }
+    AnalyticsManager* AddManager() {
+        return world->CreateObject("Analytics")->AddComponent<AnalyticsManager>();
+    }
     /// Brings the social SDK up (a manager starts it; the next frame completes it).
     void InitSocial() {
         platform::sdk::SocialSdk::Init({});

@@ -1,7 +1,8 @@
 // The milestone logger: which report each milestone sends, its "KPIs: " lines,
 // its silence once destroyed, and what a run from the splash scene reports.
-#include "analytics/analytics_fixture.h"
 #include "analytics/analytics_logs.h"
+
+#include "analytics/analytics_fixture.h"
 #include "game/game_fixture.h"
 #include "game/interface/canvas_manager.h"
 #include "game/level_management/monoscene/level_manager.h"
@@ -79,9 +80,10 @@ TEST_F(MilestoneTest, EachMilestoneSendsOneReportAndWritesItsLineFirstWhenAsked)
             // The line comes before the report: note the records present when it is written.
             size_t recordsAtLine = 99;
             const int key = 0;
-            platform::Log::messageReceived().Add(&key, [&](const std::string&, const std::string&, platform::LogType) {
-                recordsAtLine = rec->records.size();
-            });
+            platform::Log::messageReceived().Add(
+                &key, [&](const std::string&, const std::string&, platform::LogType) {
+                    recordsAtLine = rec->records.size();
+                });
             m.raise();
             platform::Log::messageReceived().Remove(&key);
             ASSERT_EQ(rec->records.size(), 1u) << Records();

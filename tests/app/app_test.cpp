@@ -1,7 +1,6 @@
 // Runs the built gloopa executable headless and checks what a user sees of it:
 // the closing JSON line, the prefs file, the trace.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/prefs.h"
@@ -47,9 +47,8 @@ std::string LastLine(const std::string& s) {
 struct AppRun : ::testing::Test {
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("gloopa_app_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("gloopa_app_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -72,7 +71,8 @@ TEST_F(AppRun, HeadlessRunPrintsItsFiguresAndKeepsAPrefsFile) {
     // The store is a plain SQLite file.
     const RunResult q = [&] {
         RunResult rr;
-        const std::string cmd = "sqlite3 " + (dir / "prefs.db").string() + " 'SELECT count(*) FROM prefs' 2>&1";
+        const std::string cmd =
+            "sqlite3 " + (dir / "prefs.db").string() + " 'SELECT count(*) FROM prefs' 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
         char line[256] = {0};
         if (p && std::fgets(line, sizeof line, p)) rr.out = line;
@@ -84,7 +84,8 @@ TEST_F(AppRun, HeadlessRunPrintsItsFiguresAndKeepsAPrefsFile) {
 
 TEST_F(AppRun, TraceHasOneJsonLinePerEvent) {
     const fs::path trace = dir / "trace.jsonl";
-    const RunResult r = RunGloopa("--headless --max-seconds 3 --data-dir " + dir.string() + " --trace " + trace.string());
+    const RunResult r =
+        RunGloopa("--headless --max-seconds 3 --data-dir " + dir.string() + " --trace " + trace.string());
     ASSERT_EQ(r.exitCode, 0);
     std::ifstream in(trace);
     std::string line;
@@ -111,7 +112,8 @@ TEST_F(AppRun, CoinsCreditedAtALevelEndSurviveAKillBeforeTheNextLevelLoads) {
     // next level loads (headless runs are reproducible).
     const fs::path trace = dir / "trace.jsonl";
     const fs::path first = dir / "first";
-    ASSERT_EQ(RunGloopa("--headless --autoplay --levels 2 --data-dir " + first.string() + " --trace " + trace.string())
+    ASSERT_EQ(RunGloopa("--headless --autoplay --levels 2 --data-dir " + first.string() + " --trace " +
+                        trace.string())
                   .exitCode,
               0);
     double winAt = -1, creditAt = -1, loadAt = -1;
@@ -122,7 +124,8 @@ TEST_F(AppRun, CoinsCreditedAtALevelEndSurviveAKillBeforeTheNextLevelLoads) {
         const auto j = nlohmann::json::parse(line);
         const std::string ev = j["event"];
         const double t = j["t"];
-        if (winAt < 0 && ev == "GameplayManager.OnLevelEnded") winAt = t;
+        if (winAt < 0 && ev == "GameplayManager.OnLevelEnded")
+            winAt = t;
         else if (winAt >= 0 && creditAt < 0 && ev == "CurrencyManager.OnCurrencyUpdate") {
             creditAt = t;
             credited = j["args"][1];
@@ -136,7 +139,8 @@ TEST_F(AppRun, CoinsCreditedAtALevelEndSurviveAKillBeforeTheNextLevelLoads) {
     const fs::path second = dir / "second";
     bool killed = false;
     const std::string crashAt = std::to_string((creditAt + loadAt) / 2);
-    RunGloopa("--headless --autoplay --levels 2 --data-dir " + second.string() + " --crash-at " + crashAt, &killed);
+    RunGloopa("--headless --autoplay --levels 2 --data-dir " + second.string() + " --crash-at " + crashAt,
+              &killed);
     ASSERT_TRUE(killed) << "--crash-at " << crashAt << " ends the run with SIGKILL";
     EXPECT_EQ(platform::Prefs::Open((second / "prefs.db").string())->GetInt("Currency"), credited);
 }

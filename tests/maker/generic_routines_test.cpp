@@ -1,8 +1,9 @@
+#include "maker/generic_routines.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "maker/generic_routines.h"
 #include "platform/core/world.h"
 
 using namespace platform;
@@ -26,7 +27,13 @@ TEST_F(RoutineWorld, DoAfterTimeRunsOnceNotBeforeItsTime) {
     int runs = 0;
     float ranAt = -1;
     const float calledAt = Time::time();
-    GenericRoutines::DoAfterTime(0.5f, [&] { ++runs; ranAt = Time::time(); }, owner);
+    GenericRoutines::DoAfterTime(
+        0.5f,
+        [&] {
+            ++runs;
+            ranAt = Time::time();
+        },
+        owner);
     w.RunFor(1.f, kDt);
     EXPECT_EQ(runs, 1);
     EXPECT_GE(ranAt - calledAt, 0.5f - 1e-4f);
@@ -35,11 +42,14 @@ TEST_F(RoutineWorld, DoAfterTimeRunsOnceNotBeforeItsTime) {
 
 TEST_F(RoutineWorld, DeadOwnerMeansNothingRuns) {
     int runs = 0;
-    GenericRoutines::DoAfterTime(0.1f, [&] { ++runs; }, owner);
+    GenericRoutines::DoAfterTime(
+        0.1f, [&] { ++runs; }, owner);
     w.Destroy(owner->gameObject());
     // Destroyed in this frame: the owner reads as dead before it is deleted.
-    GenericRoutines::DoAfterTime(0.f, [&] { ++runs; }, owner);
-    GenericRoutines::DoAfterTime(0.f, [&] { ++runs; }, nullptr);
+    GenericRoutines::DoAfterTime(
+        0.f, [&] { ++runs; }, owner);
+    GenericRoutines::DoAfterTime(
+        0.f, [&] { ++runs; }, nullptr);
     w.RunFor(0.5f, kDt);
     EXPECT_EQ(runs, 0) << "a routine dies with its owner, and a dead owner starts none";
 }
@@ -52,14 +62,16 @@ TEST_F(RoutineWorld, ZeroAndNegativeWaitsFinishAtFirstResumption) {
         EXPECT_EQ(owner->RunningRoutineCount(), 0) << s;
     }
     int runs = 0;
-    GenericRoutines::DoAfterTime(0.f, [&] { ++runs; }, owner);
+    GenericRoutines::DoAfterTime(
+        0.f, [&] { ++runs; }, owner);
     EXPECT_EQ(runs, 1) << "a zero delay runs the effect when started";
 }
 
 TEST_F(RoutineWorld, RealTimeWaitRunsAtTimeScaleZero) {
     int real = 0, scaled = 0;
     owner->StartRoutine(GenericRoutines::DoAfterRealTime(0.3f, [&] { ++real; }));
-    GenericRoutines::DoAfterTime(0.3f, [&] { ++scaled; }, owner);
+    GenericRoutines::DoAfterTime(
+        0.3f, [&] { ++scaled; }, owner);
     Time::SetTimeScale(0);
     w.RunFor(0.5f, kDt);
     EXPECT_EQ(real, 1);
@@ -71,7 +83,8 @@ TEST_F(RoutineWorld, InterpolateReachesTheEndThenCallsBackOneFrameLater) {
     std::vector<Vec3> pts = {{2, 2, 0}, {4, 0, 0}};
     long long endFrame = -1, callbackFrame = -1;
     float midY = 0;
-    GenericRoutines::Interpolate(mover, 0.5f, [&] { callbackFrame = Time::frameCount(); }, owner, &pts);
+    GenericRoutines::Interpolate(
+        mover, 0.5f, [&] { callbackFrame = Time::frameCount(); }, owner, &pts);
     while (callbackFrame < 0 && Time::frameCount() < 200) {
         w.Step(kDt);
         if (endFrame < 0 && mover->position() == Vec3(4, 0, 0)) endFrame = Time::frameCount();
@@ -86,14 +99,18 @@ TEST_F(RoutineWorld, InterpolateGuardsMoveNothing) {
     mover->SetPosition({1, 1, 1});
     int calls = 0;
     std::vector<Vec3> empty, one = {{5, 5, 5}};
-    GenericRoutines::Interpolate(mover, 0.5f, [&] { ++calls; }, owner, &empty);
-    GenericRoutines::Interpolate(mover, 0.5f, [&] { ++calls; }, owner, nullptr);
-    GenericRoutines::Interpolate(mover, 0.f, [&] { ++calls; }, owner, &one);
+    GenericRoutines::Interpolate(
+        mover, 0.5f, [&] { ++calls; }, owner, &empty);
+    GenericRoutines::Interpolate(
+        mover, 0.5f, [&] { ++calls; }, owner, nullptr);
+    GenericRoutines::Interpolate(
+        mover, 0.f, [&] { ++calls; }, owner, &one);
     w.RunFor(1.f, kDt);
     EXPECT_EQ(mover->position(), Vec3(1, 1, 1));
     EXPECT_EQ(calls, 0);
     // A destroyed moved object: nothing more moves, no callback.
-    GenericRoutines::Interpolate(mover, 0.5f, [&] { ++calls; }, owner, &one);
+    GenericRoutines::Interpolate(
+        mover, 0.5f, [&] { ++calls; }, owner, &one);
     w.Step(kDt);
     w.Destroy(mover->gameObject());
     w.RunFor(1.f, kDt);
@@ -114,7 +131,8 @@ TEST_F(RoutineWorld, MoveToFollowsAMovingTarget) {
     Transform* target = w.CreateObject("target")->transform();
     mover->SetPosition({0, 0, 0});
     bool done = false;
-    GenericRoutines::MoveTo(mover, 0.5f, target, Vec3(0, 1, 0), [&] { done = true; }, owner);
+    GenericRoutines::MoveTo(
+        mover, 0.5f, target, Vec3(0, 1, 0), [&] { done = true; }, owner);
     for (int i = 0; i < 60; ++i) {
         target->SetPosition({static_cast<float>(i) * 0.1f, 0, 0});
         w.Step(kDt);
@@ -126,7 +144,8 @@ TEST_F(RoutineWorld, MoveToFollowsAMovingTarget) {
     // Without an offset, and with a zero time: placed on the goal at once.
     bool now = false;
     target->SetPosition({7, 7, 7});
-    GenericRoutines::MoveTo(mover, 0.f, target, [&] { now = true; }, owner);
+    GenericRoutines::MoveTo(
+        mover, 0.f, target, [&] { now = true; }, owner);
     EXPECT_TRUE(now);
     EXPECT_EQ(mover->position(), Vec3(7, 7, 7));
 }
@@ -140,9 +159,9 @@ TEST_F(RoutineWorld, InterpolateFollowsTheBezierCurveOfItsControlPoints) {
         return p[0];
     };
     const std::vector<std::vector<Vec3>> cases = {
-        {{4, 2, 0}},                                // straight line
-        {{2, 4, 0}, {4, 0, 0}},                     // quadratic
-        {{0, 4, 0}, {4, 4, 2}, {4, 0, -2}},         // cubic
+        {{4, 2, 0}},                         // straight line
+        {{2, 4, 0}, {4, 0, 0}},              // quadratic
+        {{0, 4, 0}, {4, 4, 2}, {4, 0, -2}},  // cubic
     };
     for (const auto& given : cases) {
         const Vec3 start(1, 0, 0);
@@ -152,13 +171,15 @@ TEST_F(RoutineWorld, InterpolateFollowsTheBezierCurveOfItsControlPoints) {
         const float duration = 0.5f;
         bool done = false;
         const float startTime = Time::time();
-        GenericRoutines::Interpolate(mover, duration, [&] { done = true; }, owner, &given);
+        GenericRoutines::Interpolate(
+            mover, duration, [&] { done = true; }, owner, &given);
         for (int frame = 0; frame < 60 && !done; ++frame) {
             w.Step(kDt);
             if (done) break;
             const float t = std::clamp((Time::time() - startTime) / duration, 0.f, 1.f);
             const Vec3 want = bezier(control, t);
-            ASSERT_NEAR(glm::distance(mover->position(), want), 0.f, 1e-4f) << given.size() << " points, t=" << t;
+            ASSERT_NEAR(glm::distance(mover->position(), want), 0.f, 1e-4f)
+                << given.size() << " points, t=" << t;
         }
         EXPECT_TRUE(done) << given.size();
         EXPECT_EQ(mover->position(), given.back()) << given.size();
@@ -171,7 +192,8 @@ TEST_F(RoutineWorld, MoveToStopsWhenItsObjectOrTargetIsDestroyed) {
         Transform* target = w.CreateObject("target")->transform();
         target->SetPosition({10, 0, 0});
         int calls = 0;
-        GenericRoutines::MoveTo(obj, 0.5f, target, [&] { ++calls; }, owner);
+        GenericRoutines::MoveTo(
+            obj, 0.5f, target, [&] { ++calls; }, owner);
         w.Step(kDt);
         w.Step(kDt);
         const Vec3 before = obj->position();

@@ -23,7 +23,7 @@ struct CallLog {
 };
 
 class LifecycleRecorder : public platform::Component {
-public:
+  public:
     CallLog* log = nullptr;
     std::string label;
     int updates = 0;
@@ -34,7 +34,7 @@ public:
     void OnDisable() override { Rec("OnDisable"); }
     void OnDestroy() override { Rec("OnDestroy"); }
 
-private:
+  private:
     void Rec(const char* what) {
         if (log) log->Add(label + "." + what);
     }

@@ -12,7 +12,7 @@ class Animator;
 namespace Gloopa::CoinUI::Deprecated {
 
 class Collectable : public platform::Component {
-public:
+  public:
     /// An older coin was taken: its value and its world position.
     static inline platform::Event<int, platform::Vec3> OnCollectableCollected{
         "CoinUI.Deprecated.Collectable.OnCollectableCollected"};
@@ -29,7 +29,7 @@ public:
     /// Removes the coin and its collect effect.
     void DeactivateVisual();
 
-private:
+  private:
     void Collect();
 };
 

@@ -9,11 +9,14 @@
 namespace Gloopa::MonosceneLevelManagement {
 
 class GameManager : public platform::Component {
-public:
+  public:
     static inline platform::Event<> OnInitialization{"MonosceneLevelManagement.GameManager.OnInitialization"};
-    static inline platform::Event<std::string, int> OnLoadingScene{"MonosceneLevelManagement.GameManager.OnLoadingScene"};
-    static inline platform::Event<std::string, int> OnLoadingFirstScene{"MonosceneLevelManagement.GameManager.OnLoadingFirstScene"};
-    static inline platform::Event<std::string, int> OnSceneReset{"MonosceneLevelManagement.GameManager.OnSceneReset"};
+    static inline platform::Event<std::string, int> OnLoadingScene{
+        "MonosceneLevelManagement.GameManager.OnLoadingScene"};
+    static inline platform::Event<std::string, int> OnLoadingFirstScene{
+        "MonosceneLevelManagement.GameManager.OnLoadingFirstScene"};
+    static inline platform::Event<std::string, int> OnSceneReset{
+        "MonosceneLevelManagement.GameManager.OnSceneReset"};
 };
 
 }  // namespace Gloopa::MonosceneLevelManagement

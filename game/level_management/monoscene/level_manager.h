@@ -7,7 +7,7 @@
 namespace Gloopa::MonosceneLevelManagement {
 
 class LevelManager : public platform::Component {
-public:
+  public:
     static inline platform::Event<> OnWinGame{"MonosceneLevelManagement.LevelManager.OnWinGame"};
     static inline platform::Event<> OnLoseGame{"MonosceneLevelManagement.LevelManager.OnLoseGame"};
     static inline platform::Event<> OnPauseGame{"MonosceneLevelManagement.LevelManager.OnPauseGame"};

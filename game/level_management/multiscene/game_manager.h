@@ -9,11 +9,15 @@
 namespace Gloopa::MultisceneLevelManagement {
 
 class GameManager : public platform::Component {
-public:
-    static inline platform::Event<> OnInitialization{"MultisceneLevelManagement.GameManager.OnInitialization"};
-    static inline platform::Event<std::string, int> OnLoadingScene{"MultisceneLevelManagement.GameManager.OnLoadingScene"};
-    static inline platform::Event<std::string, int> OnLoadingFirstScene{"MultisceneLevelManagement.GameManager.OnLoadingFirstScene"};
-    static inline platform::Event<std::string, int> OnSceneReset{"MultisceneLevelManagement.GameManager.OnSceneReset"};
+  public:
+    static inline platform::Event<> OnInitialization{
+        "MultisceneLevelManagement.GameManager.OnInitialization"};
+    static inline platform::Event<std::string, int> OnLoadingScene{
+        "MultisceneLevelManagement.GameManager.OnLoadingScene"};
+    static inline platform::Event<std::string, int> OnLoadingFirstScene{
+        "MultisceneLevelManagement.GameManager.OnLoadingFirstScene"};
+    static inline platform::Event<std::string, int> OnSceneReset{
+        "MultisceneLevelManagement.GameManager.OnSceneReset"};
 };
 
 }  // namespace Gloopa::MultisceneLevelManagement

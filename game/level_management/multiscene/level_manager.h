@@ -7,7 +7,7 @@
 namespace Gloopa::MultisceneLevelManagement {
 
 class LevelManager : public platform::Component {
-public:
+  public:
     static inline platform::Event<> OnWinGame{"MultisceneLevelManagement.LevelManager.OnWinGame"};
     static inline platform::Event<> OnLoseGame{"MultisceneLevelManagement.LevelManager.OnLoseGame"};
     static inline platform::Event<> OnPauseGame{"MultisceneLevelManagement.LevelManager.OnPauseGame"};

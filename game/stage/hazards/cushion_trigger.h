@@ -10,7 +10,7 @@ class Animator;
 namespace Gloopa {
 
 class CushionTrigger : public platform::Component {
-public:
+  public:
     /// On this object or the first child that has one (found on creation).
     platform::Ref<platform::Animator> anim;
 

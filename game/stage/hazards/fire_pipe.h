@@ -6,7 +6,7 @@
 namespace Gloopa {
 
 class FirePipe : public platform::Component {
-public:
+  public:
     /// The flame (with its spike collider), switched on and off.
     platform::Ref<platform::SceneObject> fire;
     /// Seconds between two switches; 0 or less flips every frame.

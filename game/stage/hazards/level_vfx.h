@@ -10,7 +10,7 @@ class ParticleSystem;
 namespace Gloopa {
 
 class LevelVFX : public platform::Component {
-public:
+  public:
     platform::Ref<platform::ParticleSystem> endStageFanfare;
     platform::Ref<platform::ParticleSystem> ballBounceFX;
 
@@ -22,7 +22,7 @@ public:
     /// Plays the fanfare where the ball is now.
     void PlayEndgameFanfare();
 
-private:
+  private:
     bool subscribed_ = false;
 };
 

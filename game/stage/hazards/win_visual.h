@@ -6,7 +6,7 @@
 namespace Gloopa {
 
 class WinVisual : public platform::Component {
-public:
+  public:
     platform::Ref<platform::SceneObject> visual;
 
     void Start() override;

@@ -7,7 +7,7 @@
 namespace Gloopa {
 
 class JellyBalloon : public platform::Component {
-public:
+  public:
     static inline platform::Event<> OnIncorrectShape{"JellyBalloon.OnIncorrectShape"};
     static inline platform::Event<> OnExitBalloonArea{"JellyBalloon.OnExitBalloonArea"};
 };

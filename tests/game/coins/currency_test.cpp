@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -86,13 +86,15 @@ TEST_F(CurrencyWorld, BalanceCarriesAcrossASceneChange) {
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after->InstanceId(), before) << "the reload made a new manager";
     EXPECT_EQ(CurrencyManager::Currency(), 70);
-    EXPECT_EQ(updates.back(), std::make_pair(70, 70)) << "the new manager announces the kept balance on start";
+    EXPECT_EQ(updates.back(), std::make_pair(70, 70))
+        << "the new manager announces the kept balance on start";
 }
 
 TEST_F(CurrencyWorld, CreditedCoinsAreInTheStoreBeforeTheSceneEnds) {
     // A second store opened on the same file stands for the next process after
     // a kill: only what was committed is there.
-    const auto dir = std::filesystem::temp_directory_path() / ("gloopa_currency_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gloopa_currency_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "prefs.db").string();
     std::filesystem::remove(file);

@@ -1,3 +1,5 @@
+#include "game/interface/canvas_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "game/coin_ui/coin_collected_on_ui.h"
 #include "game/coin_ui/currency_hud.h"
 #include "game/game_fixture.h"
-#include "game/interface/canvas_manager.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/game_manager.h"
 #include "game/stage/gameplay_manager.h"
@@ -145,14 +146,10 @@ TEST_F(CanvasWorld, LevelEndRunsBannerCoinsCountAndNextButtonOnTime) {
         const char* gainState;  // "" = not checked
     };
     const std::vector<Sample> timeline = {
-        {0.05f, true, false, false, false, 10, "Hidden"},
-        {1.45f, true, false, false, false, 10, "Hidden"},
-        {1.55f, false, true, true, false, 10, "Active"},
-        {2.45f, false, true, true, false, 10, "Shown"},
-        {2.55f, false, true, true, false, 14, "Shown"},
-        {4.45f, false, true, true, false, 14, ""},
-        {4.55f, false, true, false, false, 14, ""},
-        {5.95f, false, true, false, false, 14, "Shown"},
+        {0.05f, true, false, false, false, 10, "Hidden"},  {1.45f, true, false, false, false, 10, "Hidden"},
+        {1.55f, false, true, true, false, 10, "Active"},   {2.45f, false, true, true, false, 10, "Shown"},
+        {2.55f, false, true, true, false, 14, "Shown"},    {4.45f, false, true, true, false, 14, ""},
+        {4.55f, false, true, false, false, 14, ""},        {5.95f, false, true, false, false, 14, "Shown"},
         {6.05f, false, true, false, true, 14, "Inactive"},
     };
     for (const Sample& s : timeline) {

@@ -12,8 +12,8 @@
 #include "game/shape/shape_bubble.h"
 #include "game/shape/shift_flask.h"
 #include "platform/gfx/camera.h"
-#include "platform/ui/canvas.h"
 #include "platform/gfx/renderer.h"
+#include "platform/ui/canvas.h"
 
 using namespace platform;
 using namespace Gloopa;
@@ -85,7 +85,8 @@ TEST_F(ShapeWorld, SequenceGoesSphereBoxPyramidAndRoundAgain) {
         JellyShapeType expected;
         int shownIndex;
     };
-    for (Step s : {Step{JellyShapeType::Box, 1}, Step{JellyShapeType::Pyramid, 2}, Step{JellyShapeType::Sphere, 0}}) {
+    for (Step s :
+         {Step{JellyShapeType::Box, 1}, Step{JellyShapeType::Pyramid, 2}, Step{JellyShapeType::Sphere, 0}}) {
         shaper->ChangeShapeSequence();
         EXPECT_EQ(shaper->CurrentShape(), s.expected);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(visuals[i]), i == s.shownIndex) << kShapeNames[i];

@@ -1,11 +1,12 @@
 // The layer collision probe: presence reports, one-shot probes, exits only
 // once the volume is empty of every mask collider, tag filter, turning.
+#include "game/stage/collision_with_layer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/stage/collision_with_layer.h"
 #include "platform/core/world.h"
 #include "platform/gfx/renderer.h"
 #include "platform/physics/collider.h"
@@ -20,7 +21,7 @@ using Wobbla::CollisionWithLayer;
 constexpr int kMaskLayer = 8;
 
 class ProbeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Physics::ResetLayerCollisionMatrix();
         SceneObject* o = world.CreateObject("Probe");

@@ -1,3 +1,5 @@
+#include "game/ball/ball_visuals.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "game/ball/ball_movement.h"
-#include "game/ball/ball_visuals.h"
 #include "game/ball/eyes_reactions.h"
 #include "game/ball/jelly_shaper.h"
 #include "game/game_fixture.h"
@@ -106,10 +107,12 @@ TEST_F(VisualsWorld, SpikeHitFlattensRecoloursAndLeavesTheDeathEffectBehind) {
         EXPECT_EQ(m.GetColor(jelly_props::kShadow), Color(0.4f, 0.5f, 0.6f, 1));
         EXPECT_EQ(m.GetColor(jelly_props::kRim), Color(0.7f, 0.8f, 0.9f, 1));
     }
-    EXPECT_LT(glm::length(visuals[0]->deathFX->transform()->position() - fxWhere), 1e-4f) << "it plays where it was";
+    EXPECT_LT(glm::length(visuals[0]->deathFX->transform()->position() - fxWhere), 1e-4f)
+        << "it plays where it was";
     ball->transform()->SetPosition({0, 9, -4});
     Frames(1);
-    EXPECT_LT(glm::length(visuals[0]->deathFX->transform()->position() - fxWhere), 1e-4f) << "and no longer follows the ball";
+    EXPECT_LT(glm::length(visuals[0]->deathFX->transform()->position() - fxWhere), 1e-4f)
+        << "and no longer follows the ball";
 
     // "Die" enters the flattening and "Die2" holds it: both were set.
     EXPECT_TRUE(FramesUntilState(jelly[0], "Dead"));

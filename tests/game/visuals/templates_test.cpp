@@ -6,9 +6,9 @@
 #include "game/ball/ball_visuals.h"
 #include "game/ball/jelly_shape_changer.h"
 #include "game/ball/jelly_shaper.h"
-#include "game/game_fixture.h"
 #include "game/coin_ui/coin_collected_on_ui.h"
 #include "game/coin_ui/currency_hud.h"
+#include "game/game_fixture.h"
 #include "game/interface/canvas_manager.h"
 #include "game/shape/shift_flask.h"
 #include "game/stage/collectable.h"
@@ -16,13 +16,13 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/anim/particle_system.h"
-#include "platform/gfx/renderer.h"
-#include "platform/ui/text_label.h"
 #include "platform/assets/asset_database.h"
+#include "platform/gfx/renderer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/ui_layout.h"
 
 using namespace platform;
@@ -54,14 +54,16 @@ struct TemplateWorld : game_testing::GameFixture {
 
 TEST_F(TemplateWorld, EveryTemplateBuildsAndRunsWithoutComplaint) {
     const std::vector<std::string> names = {
-        "ball_visible_part", "level_canvas", "pickups/coin", "pickups/coin_classic", "pickups/flask",
-        "pickups/flask_sphere", "pickups/flask_box", "pickups/flask_pyramid", "pickups/jelly_tv",
-        "pickups/fire_pipe", "pickups/cushion", "pickups/level_vfx", "pickups/win_visual"};
+        "ball_visible_part", "level_canvas",         "pickups/coin",      "pickups/coin_classic",
+        "pickups/flask",     "pickups/flask_sphere", "pickups/flask_box", "pickups/flask_pyramid",
+        "pickups/jelly_tv",  "pickups/fire_pipe",    "pickups/cushion",   "pickups/level_vfx",
+        "pickups/win_visual"};
     for (const std::string& n : names) Make(n);
     Seconds(1.f);
     for (const std::string& line : logLines) ADD_FAILURE() << line;
     // Every animator found its controller.
-    for (Animator* a : world->FindObjectsOfType<Animator>(true)) EXPECT_TRUE(a->isReady()) << a->transform()->Path();
+    for (Animator* a : world->FindObjectsOfType<Animator>(true))
+        EXPECT_TRUE(a->isReady()) << a->transform()->Path();
 }
 
 TEST_F(TemplateWorld, VisiblePartHasOneCompleteVisualPerShape) {
@@ -84,9 +86,9 @@ TEST_F(TemplateWorld, CanvasButtonsAreWhereAFingerCanPressThem) {
     Frames(1);
     auto* cm = canvas->GetComponent<CanvasManager>();
     ASSERT_NE(cm, nullptr);
-    EXPECT_TRUE(cm->startScreen && cm->retryScreen && cm->nextLevelScreen && cm->victoryBanner && cm->levelLabelObj &&
-                cm->levelLabel1 && cm->levelLabel2 && cm->tutorialObj && cm->currencyHud && cm->collectedOnUI &&
-                cm->flyingCoins);
+    EXPECT_TRUE(cm->startScreen && cm->retryScreen && cm->nextLevelScreen && cm->victoryBanner &&
+                cm->levelLabelObj && cm->levelLabel1 && cm->levelLabel2 && cm->tutorialObj &&
+                cm->currencyHud && cm->collectedOnUI && cm->flyingCoins);
     const ui::Rect screen{{0, 0}, {540, 960}};
     for (Button* b : {cm->startScreenButton.Get(), cm->retryButton.Get(), cm->nextLevelButton.Get()}) {
         ASSERT_NE(b, nullptr);

@@ -54,8 +54,13 @@ TEST(LayerMaskExtensions, ContainsTestsTheLayerBitModulo32) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {0b10, 1, true}, {0b10, 0, false}, {0b10, 33, true}, {0b01, 32, true},
-        {static_cast<int>(1u << 31), 31, true}, {static_cast<int>(1u << 31), 30, false}, {0, 5, false},
+        {0b10, 1, true},
+        {0b10, 0, false},
+        {0b10, 33, true},
+        {0b01, 32, true},
+        {static_cast<int>(1u << 31), 31, true},
+        {static_cast<int>(1u << 31), 30, false},
+        {0, 5, false},
         {~0, -1, true},
     };
     for (const Case& c : cases)
@@ -68,9 +73,9 @@ TEST(StringExtensions, ContainsExtIgnoresOrderAndRepetition) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"abc", "cab", true}, {"abc", "", true}, {"abc", "abd", false}, {"abc", "aaa", true},
-        {"", "a", false},     {"", "", true},    {"héllo", "lé", true}, {"hello", "é", false},
-        {"ab", "ba b", false},
+        {"abc", "cab", true},  {"abc", "", true},     {"abc", "abd", false},
+        {"abc", "aaa", true},  {"", "a", false},      {"", "", true},
+        {"héllo", "lé", true}, {"hello", "é", false}, {"ab", "ba b", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StringExtensions::ContainsExt(c.a, c.b), c.expected) << "'" << c.a << "' / '" << c.b << "'";
@@ -82,7 +87,8 @@ TEST(StringExtensions, HasCharacterLooksForAnythingButSpaces) {
         bool expected;
     };
     const std::vector<Case> cases = {{"", false}, {"   ", false}, {"\t", true}, {"  x ", true}, {"\n", true}};
-    for (const Case& c : cases) EXPECT_EQ(StringExtensions::HasCharacter(c.text), c.expected) << "'" << c.text << "'";
+    for (const Case& c : cases)
+        EXPECT_EQ(StringExtensions::HasCharacter(c.text), c.expected) << "'" << c.text << "'";
 }
 
 TEST(VectorExtensions, QuadraticFormulaGivesThePlusRootFirst) {

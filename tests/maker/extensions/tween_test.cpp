@@ -76,11 +76,11 @@ TEST_F(Tweens, CountingLabelRoundsHalvesToEvenAndEndsOnTheNewValue) {
         std::string shownThen;
     };
     const std::vector<Case> cases = {
-        {0, 5, 1.f, 32, "2"},      // 2.5 goes to the even neighbour
-        {0, 7, 1.f, 32, "4"},      // 3.5 goes to the even neighbour
-        {10, 0, 1.f, 16, "8"},     // counts downwards: 7.5 → 8
-        {3, 9, 0.f, 0, "9"},       // no duration: the new value at once
-        {-4, 4, 1.f, 16, "-2"},    // negative values
+        {0, 5, 1.f, 32, "2"},    // 2.5 goes to the even neighbour
+        {0, 7, 1.f, 32, "4"},    // 3.5 goes to the even neighbour
+        {10, 0, 1.f, 16, "8"},   // counts downwards: 7.5 → 8
+        {3, 9, 0.f, 0, "9"},     // no duration: the new value at once
+        {-4, 4, 1.f, 16, "-2"},  // negative values
     };
     for (const Case& c : cases) {
         auto* label = w.CreateObject("label")->AddComponent<TextLabel>();

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "maker/object_pool.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "maker/object_pool.h"
 #include "maker/pool_object_deactivation_caller.h"
 #include "platform/assets/asset_database.h"
 #include "platform/core/log.h"
@@ -34,9 +34,10 @@ struct PoolTest : ::testing::Test {
         w.LoadScene("Level");
         w.FlushSceneLoads();
         coin = w.CreateObject("CoinTemplate");
-        Log::messageReceived().Add(&errors, [this](const std::string& text, const std::string&, LogType type) {
-            if (type == LogType::Error) errors.push_back(text);
-        });
+        Log::messageReceived().Add(&errors,
+                                   [this](const std::string& text, const std::string&, LogType type) {
+                                       if (type == LogType::Error) errors.push_back(text);
+                                   });
     }
     void TearDown() override { Log::messageReceived().Remove(&errors); }
 
@@ -76,7 +77,8 @@ TEST_F(PoolTest, SetUpMakesIdleChildrenAndAnEmptyListClones) {
     }
 
     for (int i = 0; i < 3; ++i) {
-        SceneObject* got = ObjectPool::GetObject("Coin", {0, 0, static_cast<float>(i)}, math::Euler(0, 90, 0));
+        SceneObject* got =
+            ObjectPool::GetObject("Coin", {0, 0, static_cast<float>(i)}, math::Euler(0, 90, 0));
         EXPECT_EQ(got, made[static_cast<size_t>(i)]) << "first in, first out";
         EXPECT_TRUE(got->activeSelf());
         EXPECT_EQ(got->transform()->position(), Vec3(0, 0, i));
@@ -149,7 +151,8 @@ TEST_F(PoolTest, ASecondPoolDestroysItsOwnObject) {
     EXPECT_FALSE(second);
     EXPECT_EQ(ObjectPool::instance.Get(), first);
     EXPECT_EQ(Idle(first, "Coin").size(), 1u);
-    EXPECT_EQ(w.FindObjectsOfType<PoolObjectDeactivationCaller>(true).size(), 1u) << "the second made no clones";
+    EXPECT_EQ(w.FindObjectsOfType<PoolObjectDeactivationCaller>(true).size(), 1u)
+        << "the second made no clones";
 }
 
 TEST_F(PoolTest, ForeignNamesAndUnknownNames) {

@@ -78,9 +78,12 @@ TEST(SerializableDictionary, FilesSetEveryKindOfValueAndClonesFollow) {
     ASSERT_EQ(ReadField(h, "speeds", Json::parse(R"({"slow": 1.5, "fast": 6})")), "");
     ASSERT_EQ(ReadField(h, "icons", Json::parse(R"({"shop": "Icon"})")), "");
     ASSERT_EQ(ReadField(h, "byLevel", Json::parse(R"({"1": "Gem", "-2": "Icon"})")), "");
-    ASSERT_EQ(ReadField(h, "actions",
-                        Json::parse(R"({"tap": [{"target": ".", "component": "DictionaryTestHolder", "method": "Poke"}]})")),
-              "");
+    ASSERT_EQ(
+        ReadField(
+            h, "actions",
+            Json::parse(
+                R"({"tap": [{"target": ".", "component": "DictionaryTestHolder", "method": "Poke"}]})")),
+        "");
 
     EXPECT_EQ(h->objects.Find("gem")->Get(), gem);
     EXPECT_EQ(h->objects.Find("none")->Get(), nullptr);

@@ -1,8 +1,9 @@
+#include "maker/singleton.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "maker/singleton.h"
 #include "platform/core/world.h"
 
 using namespace platform;
@@ -44,7 +45,8 @@ TEST(Singleton, APlacedInstanceIsTakenAndNothingIsMade) {
     auto* placed = w.CreateObject("Placed")->AddComponent<Placed>();
     EXPECT_EQ(Placed::Instance(), placed);
     EXPECT_EQ(w.FindObjectsOfType<Placed>().size(), 1u);
-    EXPECT_EQ(placed->gameObject()->scene(), w.GetSceneByName("Level")) << "not moved to the persistent scene";
+    EXPECT_EQ(placed->gameObject()->scene(), w.GetSceneByName("Level"))
+        << "not moved to the persistent scene";
 }
 
 TEST(Singleton, AfterAnyInstanceIsDestroyedNothingIsHandedOut) {

@@ -37,7 +37,8 @@ struct TouchTest : ::testing::Test {
     void SetUp() override {
         // The press flags and positions belong to the classes: start clean.
         TouchInput2D::inputStarted = TouchInput3D::inputStarted = false;
-        TouchInput2D::startPositionRaw = TouchInput2D::runtimePositionRaw = TouchInput2D::endPositionRaw = Vec2(0);
+        TouchInput2D::startPositionRaw = TouchInput2D::runtimePositionRaw = TouchInput2D::endPositionRaw =
+            Vec2(0);
         TouchInput2D::OnInputStart.Add(&n.starts, [this] { ++n.starts; });
         TouchInput2D::OnInputMoved.Add(&n.moves, [this] { ++n.moves; });
         TouchInput2D::OnInputEnd.Add(&n.ends, [this] { ++n.ends; });
@@ -94,7 +95,8 @@ void ExpectSecondInstanceDestroysItsOwnObject() {
     o->AddComponent<T>()->keepAliveAcrossLoads = false;
     w.EndBuild();
     EXPECT_EQ(o->scene(), w.GetSceneByName("Level"));
-    EXPECT_EQ(T::instance.Get(), o->GetComponent<T>()) << "the first one's world is gone, so this one registers";
+    EXPECT_EQ(T::instance.Get(), o->GetComponent<T>())
+        << "the first one's world is gone, so this one registers";
 }
 
 }  // namespace

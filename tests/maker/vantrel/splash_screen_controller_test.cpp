@@ -1,12 +1,13 @@
 // The splash timeline: logos fade in, hold and fade out one after the other,
 // the two announcements bracket them, and the first game scene is loaded once.
+#include "maker/vantrel/splash_screen_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "maker/vantrel/splash_logo.h"
-#include "maker/vantrel/splash_screen_controller.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas_group.h"
 
@@ -116,8 +117,10 @@ TEST_F(SplashTest, TwoDefaultLogosShowOneAfterTheOtherThenTheFirstGameSceneLoads
         int fullFrames = 0;
         for (const Frame& f : frames) {
             const float a = f.alphas[i];
-            if (!reachedOne) EXPECT_GE(a, prev) << "fading in, logo " << i << " at " << f.time;
-            else EXPECT_LE(a, prev) << "fading out, logo " << i << " at " << f.time;
+            if (!reachedOne)
+                EXPECT_GE(a, prev) << "fading in, logo " << i << " at " << f.time;
+            else
+                EXPECT_LE(a, prev) << "fading out, logo " << i << " at " << f.time;
             reachedOne = reachedOne || a == 1.f;
             fullFrames += a == 1.f;
             prev = a;

@@ -1,10 +1,11 @@
+#include "platform/anim/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"

@@ -1,6 +1,7 @@
+#include "platform/anim/particle_system.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/anim/particle_system.h"
 #include "platform/anim/trail_renderer.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"

@@ -22,7 +22,7 @@ GLOOPA_RECORD_DECL(TestTable)
 
 /// A component with one field of each kind the files can set.
 class TestMover : public platform::Component {
-public:
+  public:
     float speed = 1;
     int count = 0;
     std::string label;
@@ -45,7 +45,7 @@ public:
 
 /// Writes its lifecycle calls to a shared log as "<label>.<Hook>".
 class TestLifecycle : public platform::Component {
-public:
+  public:
     std::string label;
     int updates = 0;
     static inline testing_support::CallLog* log = nullptr;
@@ -56,7 +56,7 @@ public:
     void OnDisable() override { Rec("OnDisable"); }
     void OnDestroy() override { Rec("OnDestroy"); }
 
-private:
+  private:
     void Rec(const char* what) {
         if (log) log->Add(label + "." + what);
     }
@@ -64,7 +64,7 @@ private:
 
 /// A fresh assets folder under the temp directory, removed afterwards.
 class TempAssets {
-public:
+  public:
     TempAssets();
     ~TempAssets();
     TempAssets(const TempAssets&) = delete;
@@ -75,7 +75,7 @@ public:
     void Remove(const std::string& relativePath) const;
     const std::string& root() const { return root_; }
 
-private:
+  private:
     std::string root_;
 };
 

@@ -42,8 +42,8 @@ TEST(DataAssets, PathsThatWouldLeaveTheFolderAreRefused) {
     AssetDatabase db(folder.root());
     Json j;
     EXPECT_EQ(db.LoadJson("data/ok.json", j), "");
-    for (const char* path : {"../settings.json", "data/../../x.json", "/etc/passwd", "data\\ok.json", "data//ok.json",
-                             "./data/ok.json", "", "data/ok.json/"}) {
+    for (const char* path : {"../settings.json", "data/../../x.json", "/etc/passwd", "data\\ok.json",
+                             "data//ok.json", "./data/ok.json", "", "data/ok.json/"}) {
         const std::string e = db.LoadJson(path, j);
         EXPECT_NE(e.find("is not a path inside assets/"), std::string::npos) << path << ": " << e;
     }

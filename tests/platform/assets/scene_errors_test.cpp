@@ -26,49 +26,63 @@ std::string WithFaulty(const std::string& faulty) {
     return R"({"objects": [
   {"name": "Good", "components": [{"type": "TestMover", "speed": 2}],
    "children": [{"name": "Child", "components": [{"type": "TestMover"}]}]},
-  )" + faulty + R"(
+  )" + faulty +
+           R"(
 ]})";
 }
 
-const char* kOkTemplate = R"({"name": "Ok", "components": [{"type": "TestMover"}], "children": [{"name": "Inner"}]})";
+const char* kOkTemplate =
+    R"({"name": "Ok", "components": [{"type": "TestMover"}], "children": [{"name": "Inner"}]})";
 
 std::vector<ErrorCase> Cases() {
     return {
         {"invalid JSON",
          {{"scenes/Bad.json", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}"}},
          {"assets/scenes/Bad.json: invalid JSON at line 2, column"}},
-        {"not an object list", {{"scenes/Bad.json", R"({"objects": 3})"}}, {"assets/scenes/Bad.json#/objects: expected an array"}},
+        {"not an object list",
+         {{"scenes/Bad.json", R"({"objects": 3})"}},
+         {"assets/scenes/Bad.json#/objects: expected an array"}},
         {"unknown key",
          {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "positon": [0, 1, 0]})")}},
          {"assets/scenes/Bad.json#/objects/1/positon: unknown key 'positon'"}},
-        {"missing name", {{"scenes/Bad.json", WithFaulty(R"({"tag": "Player"})")}}, {"#/objects/1: missing \"name\""}},
+        {"missing name",
+         {{"scenes/Bad.json", WithFaulty(R"({"tag": "Player"})")}},
+         {"#/objects/1: missing \"name\""}},
         {"unknown component",
          {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "components": [{"type": "TestNope"}]})")}},
          {"assets/scenes/Bad.json#/objects/1/components/0/type: unknown component 'TestNope'"}},
         {"unknown field",
-         {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "sped": 2}]})")}},
+         {{"scenes/Bad.json",
+           WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "sped": 2}]})")}},
          {"assets/scenes/Bad.json#/objects/1/components/0/sped: unknown field 'sped' on TestMover"}},
         {"wrong type",
-         {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "speed": "fast"}]})")}},
+         {{"scenes/Bad.json",
+           WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "speed": "fast"}]})")}},
          {"assets/scenes/Bad.json#/objects/1/components/0/speed: expected a number"}},
         {"wrong type in a list",
-         {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "targets": ["Good", 3]}]})")}},
+         {{"scenes/Bad.json",
+           WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "targets": ["Good", 3]}]})")}},
          {"assets/scenes/Bad.json#/objects/1/components/0/targets/1: expected a reference"}},
         {"integer too large",
-         {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "count": 4294967296}]})")}},
+         {{"scenes/Bad.json",
+           WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "count": 4294967296}]})")}},
          {"#/objects/1/components/0/count: integer out of range"}},
         {"unknown enum name",
-         {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "mode": "Sideways"}]})")}},
+         {{"scenes/Bad.json",
+           WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "mode": "Sideways"}]})")}},
          {"#/objects/1/components/0/mode: unknown name 'Sideways'"}},
         {"bad position",
          {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "position": [0, 1]})")}},
          {"#/objects/1/position: expected an array of 3 numbers"}},
-        {"unknown tag", {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "tag": "Nope"})")}}, {"#/objects/1/tag: unknown tag 'Nope'"}},
+        {"unknown tag",
+         {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "tag": "Nope"})")}},
+         {"#/objects/1/tag: unknown tag 'Nope'"}},
         {"unknown layer",
          {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "layer": "Lava"})")}},
          {"#/objects/1/layer: unknown layer 'Lava'"}},
         {"unresolved reference",
-         {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "target": "Good/Nowhere"}]})")}},
+         {{"scenes/Bad.json",
+           WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "target": "Good/Nowhere"}]})")}},
          {"assets/scenes/Bad.json#/objects/1/components/0/target: unresolved reference 'Good/Nowhere'"}},
         {"reference to an object without the component",
          {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "children": [{"name": "Bare"}],
@@ -93,20 +107,26 @@ std::vector<ErrorCase> Cases() {
          {{"scenes/Bad.json", WithFaulty(R"({"template": "loop_a"})")},
           {"templates/loop_a.json", R"({"name": "A", "children": [{"template": "loop_b"}]})"},
           {"templates/loop_b.json", R"({"name": "B", "children": [{"name": "X"}, {"template": "loop_a"}]})"}},
-         {"assets/templates/loop_b.json#/children/1/template: template 'loop_a' places itself (loop_a -> loop_b -> loop_a)",
+         {"assets/templates/loop_b.json#/children/1/template: template 'loop_a' places itself (loop_a -> "
+          "loop_b -> loop_a)",
           "placed at assets/scenes/Bad.json#/objects/1/template"}},
         {"error inside a template",
          {{"scenes/Bad.json", WithFaulty(R"({"template": "broken"})")},
-          {"templates/broken.json", R"({"name": "Broken", "components": [{"type": "TestMover", "speed": true}]})"}},
+          {"templates/broken.json",
+           R"({"name": "Broken", "components": [{"type": "TestMover", "speed": true}]})"}},
          {"assets/templates/broken.json#/components/0/speed: expected a number",
           "(in template 'broken' placed at assets/scenes/Bad.json#/objects/1/template)"}},
         {"invalid JSON in a template",
-         {{"scenes/Bad.json", WithFaulty(R"({"template": "garbled"})")}, {"templates/garbled.json", "{\"name\": "}},
-         {"assets/templates/garbled.json: invalid JSON at line 1", "placed at assets/scenes/Bad.json#/objects/1/template"}},
+         {{"scenes/Bad.json", WithFaulty(R"({"template": "garbled"})")},
+          {"templates/garbled.json", "{\"name\": "}},
+         {"assets/templates/garbled.json: invalid JSON at line 1",
+          "placed at assets/scenes/Bad.json#/objects/1/template"}},
         {"unresolved reference inside a template",
          {{"scenes/Bad.json", WithFaulty(R"({"template": "badref"})")},
-          {"templates/badref.json", R"({"name": "BadRef", "components": [{"type": "TestMover", "target": "Missing"}]})"}},
-         {"assets/templates/badref.json#/components/0/target: unresolved reference 'Missing' (no object at that path "
+          {"templates/badref.json",
+           R"({"name": "BadRef", "components": [{"type": "TestMover", "target": "Missing"}]})"}},
+         {"assets/templates/badref.json#/components/0/target: unresolved reference 'Missing' (no object at "
+          "that path "
           "inside 'BadRef')",
           "placed at assets/scenes/Bad.json#/objects/1/template"}},
         {"override of an unknown field",
@@ -114,19 +134,23 @@ std::vector<ErrorCase> Cases() {
           {"templates/ok.json", kOkTemplate}},
          {"assets/scenes/Bad.json#/objects/1/overrides/.:TestMover/nope: unknown field 'nope' on TestMover"}},
         {"override of an object the template lacks",
-         {{"scenes/Bad.json", WithFaulty(R"({"template": "ok", "overrides": {"Inner/Ghost:TestMover": {"speed": 1}}})")},
+         {{"scenes/Bad.json",
+           WithFaulty(R"({"template": "ok", "overrides": {"Inner/Ghost:TestMover": {"speed": 1}}})")},
           {"templates/ok.json", kOkTemplate}},
          {"#/objects/1/overrides/Inner~1Ghost:TestMover: no object 'Inner/Ghost' inside the template"}},
         {"override of a component the object lacks",
-         {{"scenes/Bad.json", WithFaulty(R"({"template": "ok", "overrides": {"Inner:TestMover": {"speed": 1}}})")},
+         {{"scenes/Bad.json",
+           WithFaulty(R"({"template": "ok", "overrides": {"Inner:TestMover": {"speed": 1}}})")},
           {"templates/ok.json", kOkTemplate}},
-         {"#/objects/1/overrides/Inner:TestMover: object 'Inner' of the template has no component TestMover"}},
+         {"#/objects/1/overrides/Inner:TestMover: object 'Inner' of the template has no component "
+          "TestMover"}},
         {"ring skip outside the ring",
          {{"scenes/Bad.json", WithFaulty(R"({"ring": {"template": "ok", "count": 4, "skip": [1, 4]}})")},
           {"templates/ok.json", kOkTemplate}},
          {"#/objects/1/ring/skip/1: expected a slot number from 0 to 3"}},
         {"ring without slots",
-         {{"scenes/Bad.json", WithFaulty(R"({"ring": {"template": "ok", "count": 0}})")}, {"templates/ok.json", kOkTemplate}},
+         {{"scenes/Bad.json", WithFaulty(R"({"ring": {"template": "ok", "count": 0}})")},
+          {"templates/ok.json", kOkTemplate}},
          {"#/objects/1/ring/count: expected a whole number of slots"}},
     };
 }
@@ -154,7 +178,8 @@ TEST_P(SceneErrors, OneMessageWithFileAndPlaceAndNothingCreated) {
     world.FlushSceneLoads();
 
     ASSERT_EQ(errors.size(), 1u);
-    for (const std::string& part : c.expected) EXPECT_NE(errors[0].find(part), std::string::npos) << errors[0];
+    for (const std::string& part : c.expected)
+        EXPECT_NE(errors[0].find(part), std::string::npos) << errors[0];
     EXPECT_EQ(Log::ErrorCount() - logErrorsBefore, 1) << "the failure is logged once";
     Scene* scene = world.GetSceneByName("Bad");
     ASSERT_NE(scene, nullptr);

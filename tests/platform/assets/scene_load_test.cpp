@@ -38,7 +38,7 @@ const char* kGoodScene = R"({"objects": [
 ]})";
 
 class SceneLoad : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ApplyProjectSettings();
         folder.Write("templates/test/ball.json", kBallTemplate);
@@ -111,7 +111,8 @@ TEST_F(SceneLoad, TemplatesOverridesRingsAndReferences) {
         Vec3 position;
         float yaw;
     };
-    for (const Slot& s : {Slot{"Tile0", {0, 1, 2}, 0}, Slot{"Tile2", {0, 1, -2}, 180}, Slot{"Tile3", {-2, 1, 0}, 270}}) {
+    for (const Slot& s :
+         {Slot{"Tile0", {0, 1, 2}, 0}, Slot{"Tile2", {0, 1, -2}, 180}, Slot{"Tile3", {-2, 1, 0}, 270}}) {
         SCOPED_TRACE(s.name);
         Transform* t = stage->transform()->Find(s.name);
         ASSERT_NE(t, nullptr);
@@ -171,8 +172,8 @@ TEST_F(SceneLoad, LoadSceneReplacesScenesInLifecycleOrderAndKeepsPersistentObjec
     world.LoadScene(1);
     world.Step(1.f / 60);  // the load happens at the end of this frame
     world.Step(1.f / 60);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"old.OnDisable", "old.OnDestroy", "new.Awake", "new.OnEnable",
-                                                   "sceneLoaded Second", "new.Start"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"old.OnDisable", "old.OnDestroy", "new.Awake",
+                                                   "new.OnEnable", "sceneLoaded Second", "new.Start"}));
     EXPECT_EQ(world.GetSceneByName("First"), nullptr);
     ASSERT_NE(world.Find("New"), nullptr);
     EXPECT_EQ(world.Find("Old"), nullptr);
@@ -189,7 +190,8 @@ TEST_F(SceneLoad, InstantiateTemplateWiresEachCloneToItself) {
     std::string error;
     SceneObject* a = db.InstantiateTemplate(world, "test/ball", holder->transform(), &error);
     ASSERT_NE(a, nullptr) << error;
-    SceneObject* b = db.InstantiateTemplate(world, "test/ball", Vec3(0, 3, 0), math::Euler(0, 90, 0), nullptr, &error);
+    SceneObject* b =
+        db.InstantiateTemplate(world, "test/ball", Vec3(0, 3, 0), math::Euler(0, 90, 0), nullptr, &error);
     ASSERT_NE(b, nullptr) << error;
 
     EXPECT_EQ(a->name(), "Ball(Clone)");
@@ -234,8 +236,10 @@ TEST_F(SceneLoad, FailedInstantiateLeavesTheSceneAsItWas) {
     const size_t before = holder->scene()->ObjectCount();
     std::string error;
     EXPECT_EQ(db.InstantiateTemplate(world, "dangling", holder->transform(), &error), nullptr);
-    EXPECT_NE(error.find("assets/templates/dangling.json#/children/0/components/0/target: unresolved reference 'Gone'"),
-              std::string::npos)
+    EXPECT_NE(
+        error.find(
+            "assets/templates/dangling.json#/children/0/components/0/target: unresolved reference 'Gone'"),
+        std::string::npos)
         << error;
     EXPECT_EQ(holder->scene()->ObjectCount(), before);
     EXPECT_EQ(holder->transform()->childCount(), 0);

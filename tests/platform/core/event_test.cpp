@@ -1,9 +1,10 @@
+#include "platform/core/event.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/core/event.h"
 #include "platform/core/world.h"
 
 using namespace platform;
@@ -74,8 +75,8 @@ TEST(Event, ChangesDuringARaiseApplyToTheNextRaise) {
     std::function<void()> c = [&] { log.push_back("c"); };
     ev.Add(&keyB, [&] {
         log.push_back("b");
-        ev.Add(&keyC, c);      // added during the raise: not called by it
-        ev.Remove(&keyB);      // removed during the raise: still finishes this call
+        ev.Add(&keyC, c);  // added during the raise: not called by it
+        ev.Remove(&keyB);  // removed during the raise: still finishes this call
     });
     int keyD = 0;
     ev.Add(&keyD, [&] { log.push_back("d"); });

@@ -1,3 +1,5 @@
+#include "platform/core/prefs.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,7 +9,6 @@
 #include <fstream>
 
 #include "platform/core/log.h"
-#include "platform/core/prefs.h"
 
 using namespace platform;
 namespace fs = std::filesystem;

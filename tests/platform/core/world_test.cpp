@@ -1,6 +1,7 @@
+#include "platform/core/world.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/core/world.h"
 #include "support/recorder.h"
 
 using namespace platform;
@@ -33,7 +34,8 @@ TEST(World, LifecycleOrderForObjectCreatedAtRunTime) {
     w.Destroy(o);
     EXPECT_EQ(log.lines.back(), "A.Start") << "destroy is deferred to the end of the frame";
     w.Step(1.f / 60);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.OnDisable", "A.OnDestroy"}));
     (void)AddRecorder;
 }
 
@@ -115,7 +117,8 @@ TEST(World, CloneCopiesFieldsOfCodeMadeComponentsAndRemapsInnerReferences) {
     Transform* copiedChild = copy->transform()->Find("Child");
     ASSERT_NE(copiedChild, nullptr);
     EXPECT_EQ(copiedChild->localPosition(), Vec3(1, 2, 3));
-    EXPECT_EQ(cc->buddy.Get(), copiedChild->gameObject()) << "a reference inside the tree points into the copy";
+    EXPECT_EQ(cc->buddy.Get(), copiedChild->gameObject())
+        << "a reference inside the tree points into the copy";
     EXPECT_EQ(copiedChild->gameObject()->GetComponent<TestCloned>()->buddy.Get(), outside)
         << "a reference out of the tree keeps its target";
 }

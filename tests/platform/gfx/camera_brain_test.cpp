@@ -1,9 +1,10 @@
+#include "platform/gfx/camera_brain.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/gfx/camera.h"
-#include "platform/gfx/camera_brain.h"
 #include "platform/gfx/virtual_camera.h"
 
 using namespace platform;

@@ -1,3 +1,5 @@
+#include "platform/gfx/draw_list.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/anim/particle_system.h"
@@ -5,7 +7,6 @@
 #include "platform/core/world.h"
 #include "platform/gfx/blob_shadow.h"
 #include "platform/gfx/camera.h"
-#include "platform/gfx/draw_list.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/sky_settings.h"
 

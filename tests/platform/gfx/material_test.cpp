@@ -21,7 +21,8 @@ TEST(Material, PropertiesSetAndFallBackToShaderDefaults) {
     m.shader = "jelly";
     EXPECT_FALSE(m.HasProperty(jelly_props::kMain));
     EXPECT_EQ(m.GetColor(jelly_props::kMain), Material::DefaultColor("jelly", jelly_props::kMain));
-    EXPECT_NE(m.GetColor(jelly_props::kMain), m.GetColor(jelly_props::kShadow)) << "jelly defaults are distinct";
+    EXPECT_NE(m.GetColor(jelly_props::kMain), m.GetColor(jelly_props::kShadow))
+        << "jelly defaults are distinct";
     m.SetColor(jelly_props::kRim, Color(1, 0, 0, 1));
     EXPECT_TRUE(m.HasProperty(jelly_props::kRim));
     EXPECT_EQ(m.GetColor(jelly_props::kRim), Color(1, 0, 0, 1));
@@ -34,7 +35,11 @@ TEST(Material, PropertiesSetAndFallBackToShaderDefaults) {
 TEST(Material, ReadsFromJsonMergingColours) {
     Material m;
     m.SetColor("Keep", Color(0, 0, 1, 1));
-    ASSERT_EQ(ReadMaterial(Json::parse(R"({"shader": "jelly", "colors": {"Color_27B67732": "#FF0000", "X": [0, 1, 0]}})"), m), "");
+    ASSERT_EQ(
+        ReadMaterial(
+            Json::parse(R"({"shader": "jelly", "colors": {"Color_27B67732": "#FF0000", "X": [0, 1, 0]}})"),
+            m),
+        "");
     EXPECT_EQ(m.shader, "jelly");
     EXPECT_EQ(m.GetColor("Color_27B67732"), Color(1, 0, 0, 1));
     EXPECT_EQ(m.GetColor("X"), Color(0, 1, 0, 1));
@@ -47,8 +52,8 @@ TEST(Material, ReadsFromJsonMergingColours) {
 }
 
 TEST(Material, BadInputIsReportedAndChangesNothing) {
-    const char* bad[] = {R"({"shader": "glass"})", R"({"shader": 3})", R"({"colors": {"A": "red"}})",
-                         R"({"colors": [1, 2]})", R"({"colour": {}})", R"("lit")"};
+    const char* bad[] = {R"({"shader": "glass"})", R"({"shader": 3})",  R"({"colors": {"A": "red"}})",
+                         R"({"colors": [1, 2]})",  R"({"colour": {}})", R"("lit")"};
     for (const char* text : bad) {
         Material m;
         m.SetColor("A", Color(0.2f, 0.2f, 0.2f, 1));
@@ -111,7 +116,8 @@ TEST(Application, VersionAndInMemoryClipboard) {
     Application::SetClipboardText("copied log");
     EXPECT_EQ(Application::clipboardText(), "copied log");
     static std::string system;
-    Application::SetClipboardFunctions([] { return system; }, [](const std::string& s) { system = "sys:" + s; });
+    Application::SetClipboardFunctions([] { return system; },
+                                       [](const std::string& s) { system = "sys:" + s; });
     Application::SetClipboardText("x");
     EXPECT_EQ(Application::clipboardText(), "sys:x");
     Application::SetClipboardFunctions(nullptr, nullptr);

@@ -1,8 +1,8 @@
+#include "platform/gfx/mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "platform/gfx/mesh.h"
 
 using namespace platform;
 
@@ -66,7 +66,8 @@ TEST(Mesh, EveryKindIsWellFormedWithDocumentedBounds) {
 TEST(Mesh, ClosedShapesEncloseTheirCentre) {
     // A closed surface seen from its centre covers the full sphere of directions:
     // the signed solid angles of its outward triangles sum to 4*pi.
-    for (MeshKind k : {MeshKind::Sphere, MeshKind::Box, MeshKind::Pyramid, MeshKind::Cylinder, MeshKind::Coin}) {
+    for (MeshKind k :
+         {MeshKind::Sphere, MeshKind::Box, MeshKind::Pyramid, MeshKind::Cylinder, MeshKind::Coin}) {
         const MeshData m = BuildMesh(Kind(k));
         double total = 0;
         for (size_t i = 0; i < m.indices.size(); i += 3) {
@@ -78,7 +79,8 @@ TEST(Mesh, ClosedShapesEncloseTheirCentre) {
             total += 2 * std::atan2(num, den);
         }
         // Outward triangles wind clockwise seen from outside, so the sum is -4*pi.
-        EXPECT_NEAR(std::fabs(total), 4 * 3.14159265358979, 1e-3) << TraceName(k) << " has holes or flipped faces";
+        EXPECT_NEAR(std::fabs(total), 4 * 3.14159265358979, 1e-3)
+            << TraceName(k) << " has holes or flipped faces";
     }
 }
 

@@ -34,7 +34,8 @@ TEST_F(BodyTest, LocksKeepFrozenAxesWhateverTheScriptAsks) {
     SceneObject* o = Ball("Locked", {0, 0, 0});
     auto* body = o->GetComponent<Rigidbody>();
     body->useGravity = false;
-    body->constraints = static_cast<int>(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
+    body->constraints =
+        static_cast<int>(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
     Steps(1);
     body->SetVelocity({3, 0, 2});
     body->SetAngularVelocity({1, 2, 3});
@@ -101,7 +102,8 @@ TEST_F(BodyTest, DisablingTheBodyMakesItsCollidersStatic) {
     EXPECT_EQ(ball->transform()->position().y, y);
     EXPECT_EQ(ball->GetComponent<SphereCollider>()->attachedRigidbody(), nullptr);
     // Static now: still found by queries where it stopped.
-    EXPECT_EQ(Physics::OverlapSphere({0, y, 0}, 0.1f), std::vector<Collider*>{ball->GetComponent<SphereCollider>()});
+    EXPECT_EQ(Physics::OverlapSphere({0, y, 0}, 0.1f),
+              std::vector<Collider*>{ball->GetComponent<SphereCollider>()});
     // And simulated again once enabled.
     ball->GetComponent<Rigidbody>()->SetEnabled(true);
     Seconds(1);

@@ -18,7 +18,7 @@ using namespace platform;
 
 /// Records every contact hook with what it was told.
 class ContactRecorder : public Component {
-public:
+  public:
     struct Entry {
         std::string kind;  // "CollisionEnter", "CollisionExit", "TriggerEnter", "TriggerExit"
         Component* other = nullptr;
@@ -38,12 +38,14 @@ public:
         return nullptr;
     }
 
-    void OnCollisionEnter(const Collision& c) override { Add("CollisionEnter", c.collider.Get(), c.contacts); }
+    void OnCollisionEnter(const Collision& c) override {
+        Add("CollisionEnter", c.collider.Get(), c.contacts);
+    }
     void OnCollisionExit(const Collision& c) override { Add("CollisionExit", c.collider.Get(), {}); }
     void OnTriggerEnter(Component* other) override { Add("TriggerEnter", other, {}); }
     void OnTriggerExit(Component* other) override { Add("TriggerExit", other, {}); }
 
-private:
+  private:
     void Add(const char* kind, Component* other, std::vector<ContactPoint> contacts) {
         auto* s = world()->GetSystem<PhysicsSystem>();
         entries.push_back({kind, other, std::move(contacts), s ? s->stepCount() : -1});
@@ -51,7 +53,7 @@ private:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Physics::ResetLayerCollisionMatrix(); }
     void TearDown() override { Physics::ResetLayerCollisionMatrix(); }
 

@@ -58,11 +58,12 @@ TEST_F(QueriesTest, LayerMaskAndTriggerSwitchFilterResults) {
         bool triggers;
         std::vector<Collider*> expected;
     };
-    for (const Case& c : {Case{kAllLayers, true, {p, t, o}}, Case{1 << 8, true, {p, t}}, Case{1 << 8, false, {p}},
-                          Case{1 << 3, true, {o}}, Case{1 << 5, true, {}}}) {
+    for (const Case& c : {Case{kAllLayers, true, {p, t, o}}, Case{1 << 8, true, {p, t}},
+                          Case{1 << 8, false, {p}}, Case{1 << 3, true, {o}}, Case{1 << 5, true, {}}}) {
         EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.3f, c.mask, c.triggers), c.expected)
             << "mask " << c.mask << " triggers " << c.triggers;
-        EXPECT_EQ(Physics::OverlapBox({0, 0, 0}, Vec3(0.3f), Quat(1, 0, 0, 0), c.mask, c.triggers), c.expected);
+        EXPECT_EQ(Physics::OverlapBox({0, 0, 0}, Vec3(0.3f), Quat(1, 0, 0, 0), c.mask, c.triggers),
+                  c.expected);
     }
 }
 

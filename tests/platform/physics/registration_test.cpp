@@ -12,21 +12,24 @@ using namespace platform;
 
 TEST(PhysicsRegistration, ComponentsAreRegisteredWithTheirFields) {
     const std::map<std::string, std::vector<std::string>> expected = {
-        {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "continuousDetection", "constraints"}},
+        {"Rigidbody",
+         {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "continuousDetection", "constraints"}},
         {"SphereCollider", {"isTrigger", "center", "radius"}},
         {"BoxCollider", {"isTrigger", "center", "size"}},
         {"CapsuleCollider", {"isTrigger", "center", "radius", "height", "direction"}},
         {"MeshCollider", {"isTrigger", "center", "points", "convex"}},
         {"ConfigurableJoint", {"connectedBody", "autoConfigureConnectedAnchor"}},
-        {"PositionConstraint", {"sources", "translationOffset", "translationAtRest", "constraintActive", "locked",
-                                "affectX", "affectY", "affectZ", "weight"}},
+        {"PositionConstraint",
+         {"sources", "translationOffset", "translationAtRest", "constraintActive", "locked", "affectX",
+          "affectY", "affectZ", "weight"}},
     };
     for (auto& [type, fields] : expected) {
         const TypeInfo* t = TypeRegistry::Get().Find(type);
         ASSERT_NE(t, nullptr) << type;
         std::vector<std::string> names;
         for (const FieldInfo* f : t->AllFields()) names.push_back(f->name);
-        for (auto& f : fields) EXPECT_NE(std::find(names.begin(), names.end(), f), names.end()) << type << "." << f;
+        for (auto& f : fields)
+            EXPECT_NE(std::find(names.begin(), names.end(), f), names.end()) << type << "." << f;
     }
 }
 
@@ -38,7 +41,9 @@ TEST(PhysicsRegistration, FieldsReadFromSceneJson) {
     ASSERT_NE(pc, nullptr);
     LoadContext ctx;
     const Json sources = Json::parse(R"([{"sourceTransform": "Ball", "weight": 2.5}, {"weight": 0}])");
-    EXPECT_EQ(t->FindField("sources")->codec->Read(sources, t->FindField("sources")->address(pc), ctx, "#/sources"), "");
+    EXPECT_EQ(
+        t->FindField("sources")->codec->Read(sources, t->FindField("sources")->address(pc), ctx, "#/sources"),
+        "");
     ASSERT_EQ(pc->sourceCount(), 2);
     EXPECT_FLOAT_EQ(pc->sources[0].weight, 2.5f);
     EXPECT_FLOAT_EQ(pc->sources[1].weight, 0.f);
@@ -46,7 +51,7 @@ TEST(PhysicsRegistration, FieldsReadFromSceneJson) {
     EXPECT_EQ(ctx.fixups[0].path, "Ball");
     // A misspelt record key is an error, not silently ignored.
     EXPECT_NE(t->FindField("sources")->codec->Read(Json::parse(R"([{"wieght": 1}])"),
-                                                  t->FindField("sources")->address(pc), ctx, "#/sources"),
+                                                   t->FindField("sources")->address(pc), ctx, "#/sources"),
               "");
 
     const TypeInfo* box = TypeRegistry::Get().Find("BoxCollider");

@@ -9,7 +9,9 @@ namespace physics_test {
 namespace {
 
 float HorizontalDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
-float AngleAround(const Vec3& p, const Vec3& axis) { return std::atan2(p.x - axis.x, p.z - axis.z) * math::kRad2Deg; }
+float AngleAround(const Vec3& p, const Vec3& axis) {
+    return std::atan2(p.x - axis.x, p.z - axis.z) * math::kRad2Deg;
+}
 float Wrap(float d) {
     d = std::fmod(d, 360.f);
     if (d > 180) d -= 360;
@@ -18,7 +20,7 @@ float Wrap(float d) {
 }
 
 class TowerJointTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         pivot = world.CreateObject("Pivot");
@@ -110,13 +112,14 @@ TEST_F(TowerJointTest, ReEngagingRecapturesTheRadiusOnlyWithAutomaticAnchor) {
         ball->SetKinematic(false);
         Steps(10);
         EXPECT_NEAR(joint->anchoredRadius(), c.expectedRadius, 1e-3f) << "auto " << c.autoAnchor;
-        EXPECT_NEAR(HorizontalDistance(BallPos(), Axis()), c.expectedRadius, 1e-3f) << "auto " << c.autoAnchor;
+        EXPECT_NEAR(HorizontalDistance(BallPos(), Axis()), c.expectedRadius, 1e-3f)
+            << "auto " << c.autoAnchor;
     }
 }
 
 /// Moves a transform in LateUpdate, to show the constraint runs after it.
 class LateMover : public Component {
-public:
+  public:
     Transform* target = nullptr;
     Vec3 to{0};
     void LateUpdate() override {

@@ -1,10 +1,11 @@
 // The social SDK is ready only on a later frame, like a real one, and takes
 // nothing before that.
+#include "platform/sdk/social_sdk.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
 #include "platform/sdk/memory_recorder.h"
-#include "platform/sdk/social_sdk.h"
 
 using namespace platform;
 using namespace platform::sdk;

@@ -1,5 +1,7 @@
 // The SDKs' records in an SQLite file: every value stored as given (bound, not
 // spliced into SQL), parameters in order, rows kept across reopening.
+#include "platform/sdk/sqlite_event_store.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 
 #include "platform/core/log.h"
 #include "platform/sdk/analytics_sdk.h"
-#include "platform/sdk/sqlite_event_store.h"
 
 using namespace platform::sdk;
 namespace fs = std::filesystem;
@@ -32,12 +33,14 @@ std::vector<Row> ReadRows(const std::string& path) {
         return rows;
     }
     sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT sdk, kind, name, params, value FROM sdk_events ORDER BY id", -1, &st,
-                                 nullptr),
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT sdk, kind, name, params, value FROM sdk_events ORDER BY id", -1,
+                                 &st, nullptr),
               SQLITE_OK)
         << sqlite3_errmsg(db);
     while (st && sqlite3_step(st) == SQLITE_ROW) {
-        const auto text = [st](int i) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+        const auto text = [st](int i) {
+            return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        };
         rows.push_back({text(0), text(1), text(2), text(3), sqlite3_column_type(st, 4) != SQLITE_NULL,
                         sqlite3_column_double(st, 4)});
     }
@@ -68,7 +71,10 @@ TEST_F(StoreTest, KeepsEveryValueAsGivenAndInOrder) {
         std::string error;
         auto store = SqliteEventStore::Open(path, error);
         ASSERT_TRUE(store) << error;
-        SdkRecord a{kSocialSdk, "app_event", hostile, std::nullopt,
+        SdkRecord a{kSocialSdk,
+                    "app_event",
+                    hostile,
+                    std::nullopt,
                     {{"z first", std::string("it's \"quoted\"")}, {"a second", int32_t{-7}}, {"m", 2.5}}};
         SdkRecord b{kAnalyticsSdk, "design", "Tapped Next", 3.0, {}};
         store->Write(a);

@@ -47,7 +47,14 @@ TEST(Button, PressAndReleaseInsideClicks) {
 }
 
 TEST(Button, GroupsAndDrawOrderDecideWhoGetsTheTouch) {
-    enum class Cover { None, BlockingPanel, PassThroughPanel, OverlappingButton, NonInteractableGroup, HigherCanvas };
+    enum class Cover {
+        None,
+        BlockingPanel,
+        PassThroughPanel,
+        OverlappingButton,
+        NonInteractableGroup,
+        HigherCanvas
+    };
     struct Case {
         const char* what;
         Cover cover;
@@ -65,15 +72,19 @@ TEST(Button, GroupsAndDrawOrderDecideWhoGetsTheTouch) {
         ButtonScene s;
         Transform* root = s.canvas->transform();
         switch (c.cover) {
-            case Cover::None: break;
+            case Cover::None:
+                break;
             case Cover::BlockingPanel:
             case Cover::PassThroughPanel: {
                 RectTransform* panel = MakeRect(s.w, root, "Panel", {0, 0}, {540, 960});
                 panel->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.5f);
-                panel->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = c.cover == Cover::BlockingPanel;
+                panel->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts =
+                    c.cover == Cover::BlockingPanel;
                 break;
             }
-            case Cover::OverlappingButton: MakeButton(s.w, root, "B", {50, 0}, {200, 100}, &s.clicksCover); break;
+            case Cover::OverlappingButton:
+                MakeButton(s.w, root, "B", {50, 0}, {200, 100}, &s.clicksCover);
+                break;
             case Cover::NonInteractableGroup:
                 s.a->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
                 break;

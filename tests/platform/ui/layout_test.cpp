@@ -24,9 +24,9 @@ TEST(CanvasScaler, ScaleAndScreenRectsFollowTheWindow) {
     const Case cases[] = {
         {{540, 960}, 0.5f, 1.f},
         {{1080, 1920}, 0.5f, 2.f},
-        {{1080, 960}, 0.f, 2.f},                  // match width
-        {{1080, 960}, 1.f, 1.f},                  // match height
-        {{1080, 960}, 0.5f, std::sqrt(2.f)},      // halfway in log space
+        {{1080, 960}, 0.f, 2.f},              // match width
+        {{1080, 960}, 1.f, 1.f},              // match height
+        {{1080, 960}, 0.5f, std::sqrt(2.f)},  // halfway in log space
     };
     for (const Case& c : cases) {
         World w;
@@ -68,11 +68,13 @@ TEST(HorizontalLayoutGroup, LaysOutActiveChildrenInARow) {
     World w;
     w.input().SetScreenSize({540, 960});
     Canvas* canvas = MakeCanvas(w);
-    RectTransform* row = MakeRect(w, canvas->transform(), "Row", {0, 0}, {400, 100});  // x 70..470, y 430..530
+    RectTransform* row =
+        MakeRect(w, canvas->transform(), "Row", {0, 0}, {400, 100});  // x 70..470, y 430..530
     auto* g = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
     g->spacing = 10;
     g->padding = {20, 20, 10, 10};
-    RectTransform* a = MakeRect(w, row->transform(), "A", {999, 999}, {50, 40});  // position is the group's call
+    RectTransform* a =
+        MakeRect(w, row->transform(), "A", {999, 999}, {50, 40});  // position is the group's call
     RectTransform* hidden = MakeRect(w, row->transform(), "Hidden", {0, 0}, {80, 80});
     RectTransform* b = MakeRect(w, row->transform(), "B", {0, 0}, {70, 60});
     hidden->gameObject()->SetActive(false);

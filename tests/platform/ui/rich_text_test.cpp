@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include "platform/ui/rich_text.h"
+
+#include <gtest/gtest.h>
 
 namespace platform::ui {
 void PrintTo(const TextRun& r, std::ostream* os) {
-    *os << "{\"" << r.text << "\" " << r.size << (r.bold ? " bold " : " ") << r.color.r << "," << r.color.g << ","
-        << r.color.b << "," << r.color.a << "}";
+    *os << "{\"" << r.text << "\" " << r.size << (r.bold ? " bold " : " ") << r.color.r << "," << r.color.g
+        << "," << r.color.b << "," << r.color.a << "}";
 }
 }  // namespace platform::ui
 

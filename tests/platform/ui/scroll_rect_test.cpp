@@ -1,6 +1,7 @@
+#include "platform/ui/scroll_rect.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/ui/scroll_rect.h"
 #include "platform/ui/scrollbar.h"
 #include "ui_test_scene.h"
 
@@ -32,10 +33,13 @@ struct ScrollScene {
         scroll->content.Reset(content);
         scroll->inertia = false;
         row = MakeButton(w, content->transform(), "Row", {0, 0}, {300, 80}, &rowClicks);
-        row->GetComponent<RectTransform>()->anchorMin = row->GetComponent<RectTransform>()->anchorMax = {0.5f, 1};
-        row->GetComponent<RectTransform>()->anchoredPosition = {0, -50};  // y 590..670 at the top, partly clipped
+        row->GetComponent<RectTransform>()->anchorMin =
+            row->GetComponent<RectTransform>()->anchorMax = {0.5f, 1};
+        row->GetComponent<RectTransform>()->anchoredPosition = {
+            0, -50};  // y 590..670 at the top, partly clipped
         hiddenRow = MakeButton(w, content->transform(), "Far", {0, 0}, {300, 80}, &hiddenClicks);
-        hiddenRow->GetComponent<RectTransform>()->anchorMin = hiddenRow->GetComponent<RectTransform>()->anchorMax = {0.5f, 1};
+        hiddenRow->GetComponent<RectTransform>()->anchorMin =
+            hiddenRow->GetComponent<RectTransform>()->anchorMax = {0.5f, 1};
         hiddenRow->GetComponent<RectTransform>()->anchoredPosition = {0, -800};
         RectTransform* barRt = MakeRect(w, canvas->transform(), "Bar", {220, 0}, {20, 300});
         bar = barRt->gameObject()->AddComponent<Scrollbar>();

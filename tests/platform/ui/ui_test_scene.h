@@ -34,7 +34,8 @@ inline RectTransform* MakeRect(World& w, Transform* parent, const std::string& n
 }
 
 /// A button with an image; counts its clicks into `clicks`.
-inline Button* MakeButton(World& w, Transform* parent, const std::string& name, Vec2 pos, Vec2 size, int* clicks) {
+inline Button* MakeButton(World& w, Transform* parent, const std::string& name, Vec2 pos, Vec2 size,
+                          int* clicks) {
     RectTransform* rt = MakeRect(w, parent, name, pos, size);
     rt->gameObject()->AddComponent<Image>()->sprite = ImageSprite::Rounded;
     Button* b = rt->gameObject()->AddComponent<Button>();

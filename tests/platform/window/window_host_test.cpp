@@ -1,13 +1,13 @@
+#include "platform/window/window_host.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "platform/assets/asset_database.h"
 #include "platform/core/world.h"
-#include "platform/window/window_host.h"
 #include "screenshot_check_helpers.h"
 
 using namespace window_testing;
@@ -45,9 +45,9 @@ TEST(WindowHost, ShowcaseRendersSkyJellyAndScene) {
     const std::string dir = MakeTempDir("gloopa-window");
     ASSERT_FALSE(dir.empty());
     const std::string png = dir + "/shot.png";
-    const std::string cmd = kXvfb + "env GLOOPA_WINDOW_SHOT=" + png +
-                            " /proc/" + std::to_string(getpid()) + "/exe --gtest_filter=WindowHost.ShowcaseRendersSkyJellyAndScene > " +
-                            dir + "/run.log 2>&1";
+    const std::string cmd = kXvfb + "env GLOOPA_WINDOW_SHOT=" + png + " /proc/" + std::to_string(getpid()) +
+                            "/exe --gtest_filter=WindowHost.ShowcaseRendersSkyJellyAndScene > " + dir +
+                            "/run.log 2>&1";
     ASSERT_EQ(RunCommand(cmd), 0) << "see " << dir << "/run.log";
     ExpectShowcaseScreenshot(png, kScene);
 }
@@ -60,8 +60,8 @@ TEST(GloopaExecutable, ShowcaseScreenshot) {
     const std::string dir = MakeTempDir("gloopa-exe");
     ASSERT_FALSE(dir.empty());
     const std::string png = dir + "/shot.png";
-    const std::string cmd = kXvfb + exe + " --scene Showcase --screenshot " + png + " --at 2 --data-dir " + dir +
-                            "/data > " + dir + "/run.log 2>&1";
+    const std::string cmd = kXvfb + exe + " --scene Showcase --screenshot " + png + " --at 2 --data-dir " +
+                            dir + "/data > " + dir + "/run.log 2>&1";
     ASSERT_EQ(RunCommand(cmd), 0) << "see " << dir << "/run.log";
     ExpectShowcaseScreenshot(png, kScene);
 }
