@@ -15,26 +15,11 @@
 #include <vector>
 
 #include "platform/core/event_trace.h"
+#include "platform/core/handler_key.h"
 #include "platform/core/object.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
-
-/// Identity of a handler: who listens and which method. Lambdas are identified
-/// by an explicit key chosen by the caller.
-struct HandlerKey {
-    const void* listener = nullptr;
-    std::array<unsigned char, 16> method{};
-    bool operator==(const HandlerKey&) const = default;
-
-    template <class M>
-    static HandlerKey Of(const void* listener, M m) {
-        static_assert(sizeof(M) <= 16, "method pointer too large");
-        HandlerKey k;
-        k.listener = listener;
-        std::memcpy(k.method.data(), &m, sizeof(M));
-        return k;
-    }
-};
 
 template <class... Args>
 class Event {
@@ -57,6 +42,19 @@ class Event {
     template <class C>
     void Remove(C* listener, void (C::*method)(Args...)) {
         Erase(HandlerKey::Of(listener, method));
+    }
+
+    /// Member handler held by a handle: the pair leaves the event when the
+    /// returned Subscription is dropped. `sub_ = ev.Subscribe(this, &Me::OnThing)`.
+    template <class C>
+    [[nodiscard]] Subscription Subscribe(C* listener, void (C::*method)(Args...)) {
+        Add(listener, method);
+        return Subscription(this, HandlerKey::Of(listener, method), &EraseThunk);
+    }
+    /// Any callable, identified by (listener, key), held by a handle.
+    [[nodiscard]] Subscription Subscribe(const void* key, Handler fn, const Object* listener = nullptr) {
+        Add(key, std::move(fn), listener);
+        return Subscription(this, HandlerKey::Of(listener, key), &EraseThunk);
     }
 
     /// Free function handler.
@@ -112,6 +110,8 @@ class Event {
     }
 
   private:
+    static void EraseThunk(void* self, const HandlerKey& key) { static_cast<Event*>(self)->Erase(key); }
+
     struct Entry {
         HandlerKey key;
         std::shared_ptr<LifeToken> life;

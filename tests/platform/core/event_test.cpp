@@ -147,3 +147,83 @@ TEST(Event, HandlerThatAddsManyPairsKeepsRunningOnItsOwnState) {
     ev.Raise();
     EXPECT_EQ(st.calledAdded, static_cast<int>(st.keys.size()));
 }
+
+namespace {
+
+struct Holder : Component {
+    std::vector<std::string>* log = nullptr;
+    Subscription sub;
+    void OnThing(int v) { log->push_back("held:" + std::to_string(v)); }
+};
+
+}  // namespace
+
+TEST(Subscription, DroppingTheHandleRemovesOnlyItsOwnPair) {
+    World w;
+    std::vector<std::string> log;
+    auto* a = w.CreateObject("a")->AddComponent<Listener>();
+    a->log = &log;
+    a->name = "a";
+    Event<int> ev{"Test.OnThing"};
+    {
+        Subscription s = ev.Subscribe(a, &Listener::OnThing);
+        ev.Add(a, &Listener::OnThing);  // a second, hand-added pair stays
+        ev.Raise(1);
+    }
+    ev.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1", "a:1", "a:2"}));
+    EXPECT_EQ(ev.ListenerCount(), 1u);
+}
+
+TEST(Subscription, MovedHandleKeepsThePairAndResetLeavesOnce) {
+    World w;
+    std::vector<std::string> log;
+    auto* a = w.CreateObject("a")->AddComponent<Listener>();
+    a->log = &log;
+    a->name = "a";
+    Event<int> ev{"Test.OnThing"};
+    Subscription outer;
+    {
+        Subscription inner = ev.Subscribe(a, &Listener::OnThing);
+        outer = std::move(inner);
+        EXPECT_FALSE(inner);
+    }
+    ev.Raise(1);
+    EXPECT_TRUE(outer);
+    outer.Reset();
+    outer.Reset();
+    ev.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:1"}));
+    EXPECT_EQ(ev.ListenerCount(), 0u);
+}
+
+TEST(Subscription, ComponentHoldingItLeavesTheEventWhenDestroyed) {
+    World w;
+    std::vector<std::string> log;
+    Event<int> ev{"Test.OnThing"};
+    auto* obj = w.CreateObject("h");
+    auto* h = obj->AddComponent<Holder>();
+    h->log = &log;
+    h->sub = ev.Subscribe(h, &Holder::OnThing);
+    ev.Raise(1);
+    w.Destroy(obj);
+    w.Step(1.f / 60.f);
+    EXPECT_EQ(ev.ListenerCount(), 0u);
+    ev.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"held:1"}));
+}
+
+TEST(Subscription, LambdaHandleDroppedDuringARaiseIsStillCalledByIt) {
+    Event<int> ev{"Test.OnThing"};
+    std::vector<int> seen;
+    static int keyA, keyB;
+    Subscription second;
+    Subscription first = ev.Subscribe(&keyA, [&](int v) {
+        seen.push_back(v);
+        second.Reset();
+    });
+    second = ev.Subscribe(&keyB, [&](int v) { seen.push_back(v * 10); });
+    ev.Raise(1);
+    ev.Raise(2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 10, 2}));
+}
