@@ -44,8 +44,8 @@ bool ProbeGround(const Vec3& from, float maxDistance, const SceneObject* self, G
 std::string SetUpWorld(World& world, const WorldSetup& setup) {
     // The facades below install into the current world.
     if (World::Current() != &world) return "SetUpWorld: the world to set up must be the current one";
-    AssetDatabase& db = world.services().Install(
-        std::make_unique<AssetDatabase>(setup.assetsRoot.empty() ? AssetDatabase::DefaultRoot() : setup.assetsRoot));
+    AssetDatabase& db = world.services().Install(std::make_unique<AssetDatabase>(
+        setup.assetsRoot.empty() ? AssetDatabase::DefaultRoot() : setup.assetsRoot));
     ProjectSettings settings;
     if (std::string err = db.LoadSettings(settings); !err.empty()) return err;
     settings.Apply(world);
