@@ -44,7 +44,8 @@ class EveryLevel : public game_testing::GameFixture {
         std::vector<std::string> out;
         if (!j.is_object()) return out;
         for (const auto& c : j["chapters"])
-            for (size_t i = 0; i < c["levels"].size(); ++i) out.push_back("Level" + std::to_string(out.size() + 1));
+            for (size_t i = 0; i < c["levels"].size(); ++i)
+                out.push_back("Level" + std::to_string(out.size() + 1));
         return out;
     }
     /// The stages of a level scene, in the level's order.
