@@ -6,6 +6,7 @@
 #include "game/ball/ball_movement.h"
 #include "game/stage/gameplay_manager.h"
 #include "game/stage/stage.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"

@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
+#include "platform/core/transform.h"
 
 namespace platform {
 class Rigidbody;

@@ -1,5 +1,7 @@
 #include "game/progress/level_data.h"
 
+#include "platform/core/reflect.h"
+
 GLOOPA_RECORD_DEF(Gloopa::MaterialPreset) {
     r.Field("material", &Gloopa::MaterialPreset::material);
     r.Field("color", &Gloopa::MaterialPreset::color);

@@ -538,7 +538,7 @@ void Animator::Advance(float dt) {
             if (!info) continue;
             if (const MethodInfo* m = info->FindMethod(pe.def->method)) {
                 found = true;
-                m->call(c, pe.def->arg.is_null() ? nullptr : &pe.def->arg);
+                m->call(c, pe.def->arg.get());
             }
         }
         if (!found)

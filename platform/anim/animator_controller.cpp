@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/log.h"
@@ -154,7 +155,7 @@ std::string ReadState(const Json& s, const std::string& w, StateDef& st) {
                 d.t = ev["t"].get<float>();
             else
                 return Err(we + "/t", "expected seconds or \"end\"");
-            if (ev.contains("arg")) d.arg = ev["arg"];
+            if (ev.contains("arg") && !ev["arg"].is_null()) d.arg = std::make_shared<const Json>(ev["arg"]);
             st.events.push_back(std::move(d));
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/assets/asset_database.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "platform/assets/scene_builder.h"
 #include "platform/assets/scene_parser.h"
@@ -139,6 +140,14 @@ std::string AssetDatabase::LoadJson(const std::string& relativePath, Json& out) 
         return "'" + relativePath +
                "' is not a path inside assets/ (segments of letters, digits, '_', '-', '.')";
     return ReadJsonFile(root_ + "/" + relativePath, AssetDisplayName(relativePath), out);
+}
+
+std::string AssetDatabase::LoadValue(const std::string& relativePath, const FieldCodec& codec,
+                                     void* out) const {
+    Json j;
+    if (auto e = LoadJson(relativePath, j); !e.empty()) return e;
+    LoadContext ctx;
+    return ReadWithPlace(codec, j, out, ctx, "assets/" + relativePath + "#");
 }
 
 AssetDatabase& AssetDatabase::Current() {
