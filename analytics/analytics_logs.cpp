@@ -7,8 +7,12 @@
 // The milestones are announced by the game's own classes; only their static
 // events and counters are used here (all defined in the headers).
 #include "game/interface/canvas_manager.h"
+#include "game/level_management/chapter_flow.h"
+#include "game/level_management/chapter_progress.h"
 #include "game/level_management/monoscene/level_manager.h"
+#include "game/level_management/multiscene/level_manager.h"
 #include "game/progress/game_manager.h"
+#include "game/stage/gameplay_manager.h"
 #include "game/template_screens/win_screen.h"
 #include "maker/vantrel/splash_screen_controller.h"
 
@@ -16,8 +20,10 @@ namespace Wobbla {
 
 using Gloopa::CanvasManager;
 using Gloopa::GameManager;
+using Gloopa::GameplayManager;
 using Gloopa::WinScreen;
 using Gloopa::MonosceneLevelManagement::LevelManager;
+using SceneFlowLevelManager = Gloopa::MultisceneLevelManagement::LevelManager;
 using Vantrel::SplashScreenController;
 
 void AnalyticsLogs::Awake() { world()->DontDestroyOnLoad(gameObject()); }
@@ -29,6 +35,10 @@ void AnalyticsLogs::Start() {
     GameManager::OnLoadingScene.Add(this, &AnalyticsLogs::LevelLoaded);
     LevelManager::OnWinGame.Add(this, &AnalyticsLogs::LevelFinished);
     WinScreen::OnNextButton.Add(this, &AnalyticsLogs::TappedNext);
+    // Completions of the other two flows: each win is reported once, by the
+    // flow that plays the level.
+    SceneFlowLevelManager::OnWinGame.Add(this, &AnalyticsLogs::LevelFinished);
+    GameplayManager::OnLevelEnded.Add(this, &AnalyticsLogs::MainFlowLevelEnded);
     // A level of the main flow begins for the player when its start screen
     // closes (on a tap, or at once after the first level): report the start.
     CanvasManager::OnStartScreenClosed.Add(this, &AnalyticsLogs::LevelStarted);
@@ -43,6 +53,8 @@ void AnalyticsLogs::OnDestroy() {
     GameManager::OnLoadingScene.Remove(this, &AnalyticsLogs::LevelLoaded);
     LevelManager::OnWinGame.Remove(this, &AnalyticsLogs::LevelFinished);
     WinScreen::OnNextButton.Remove(this, &AnalyticsLogs::TappedNext);
+    SceneFlowLevelManager::OnWinGame.Remove(this, &AnalyticsLogs::LevelFinished);
+    GameplayManager::OnLevelEnded.Remove(this, &AnalyticsLogs::MainFlowLevelEnded);
     CanvasManager::OnStartScreenClosed.Remove(this, &AnalyticsLogs::LevelStarted);
     subscribed_ = false;
 }
@@ -51,7 +63,12 @@ void AnalyticsLogs::Kpi(const char* line) const {
     if (logKpis) platform::Log::Info(std::string("KPIs: ") + line);
 }
 
-int AnalyticsLogs::PlayedLevelNumber() { return GameManager::CurrentLevel + 1; }
+int AnalyticsLogs::PlayedLevelNumber() {
+    // A chapter flow shows its fake level, which moves on only when the next
+    // level is asked for.
+    if (Gloopa::ChapterFlow::HasLevel()) return Gloopa::ChapterProgress::FakeLevel();
+    return GameManager::CurrentLevel + 1;
+}
 
 void AnalyticsLogs::SplashScreenInitialization() {
     Kpi("Initializing SplashScreen");
@@ -81,6 +98,12 @@ void AnalyticsLogs::LevelStarted() {
 void AnalyticsLogs::LevelFinished() {
     Kpi("level finished");
     AnalyticsManager::LogLevelCompleteEvent(PlayedLevelNumber());
+}
+
+void AnalyticsLogs::MainFlowLevelEnded() {
+    // In a chapter flow the same level end becomes that flow's win, which
+    // reports it.
+    if (!Gloopa::ChapterFlow::HasLevel()) LevelFinished();
 }
 
 void AnalyticsLogs::TappedNext() {
