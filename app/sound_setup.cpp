@@ -19,8 +19,8 @@ void OpenSound(platform::World& world, const Options& opts) {
     auto& audio = world.System<platform::AudioSystem>();
     std::string whyNot;
     auto out = platform::OpenSdlAudio(
-        audio.mixer(), fixedFrames ? platform::AudioClockMode::FollowGameTime : platform::AudioClockMode::RealTime,
-        whyNot);
+        audio.mixer(),
+        fixedFrames ? platform::AudioClockMode::FollowGameTime : platform::AudioClockMode::RealTime, whyNot);
     if (!out) {
         platform::Log::Info("Sound: no audio device (" + whyNot + "); the game plays silently");
         return;

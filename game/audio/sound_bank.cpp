@@ -28,18 +28,21 @@ Partial P(float start, float seconds, Wave w, float fromHz, float toHz, float ga
 std::map<std::string, std::vector<Partial>> Recipes() {
     std::map<std::string, std::vector<Partial>> r;
     // A jelly "boing": a quick upward sweep over a soft thump.
-    r["bounce"] = {P(0, 0.2f, Wave::Sine, 190, 420, 0.55f, 0.07f), P(0, 0.1f, Wave::Sine, 95, 60, 0.45f, 0.04f)};
+    r["bounce"] = {P(0, 0.2f, Wave::Sine, 190, 420, 0.55f, 0.07f),
+                   P(0, 0.1f, Wave::Sine, 95, 60, 0.45f, 0.04f)};
     // Two bright pings, a fifth apart.
     r["coin"] = {P(0, 0.09f, Wave::Square, 988, 988, 0.22f, 0.06f),
                  P(0.07f, 0.32f, Wave::Square, 1319, 1319, 0.22f, 0.11f),
                  P(0.07f, 0.32f, Wave::Sine, 2638, 2638, 0.12f, 0.08f)};
     // A splat and a falling groan.
-    r["spike"] = {P(0, 0.3f, Wave::Noise, 4000, 300, 0.7f, 0.1f), P(0, 0.5f, Wave::Saw, 320, 70, 0.35f, 0.18f)};
+    r["spike"] = {P(0, 0.3f, Wave::Noise, 4000, 300, 0.7f, 0.1f),
+                  P(0, 0.5f, Wave::Saw, 320, 70, 0.35f, 0.18f)};
     // A soft, low squish.
     r["cushion"] = {P(0, 0.3f, Wave::Sine, 150, 65, 0.55f, 0.1f, 0.015f),
                     P(0, 0.22f, Wave::Noise, 700, 150, 0.35f, 0.07f, 0.01f)};
     // A click and a chirp.
-    r["button"] = {P(0, 0.04f, Wave::Square, 700, 700, 0.3f, 0.015f), P(0.03f, 0.14f, Wave::Sine, 880, 1320, 0.4f, 0.05f)};
+    r["button"] = {P(0, 0.04f, Wave::Square, 700, 700, 0.3f, 0.015f),
+                   P(0.03f, 0.14f, Wave::Sine, 880, 1320, 0.4f, 0.05f)};
     // A grinding slide.
     Partial slide = P(0, 0.55f, Wave::Saw, 85, 140, 0.3f, 0.3f, 0.03f);
     slide.vibratoHz = 14;
@@ -51,9 +54,12 @@ std::map<std::string, std::vector<Partial>> Recipes() {
     warble.vibratoDepth = 0.06f;
     r["shape"] = {warble, P(0.02f, 0.24f, Wave::Triangle, 570, 1720, 0.2f, 0.1f)};
     // Fanfare: an arpeggio up to a held top note, over a low fifth.
-    r["win"] = {P(0, 0.16f, Wave::Triangle, 523, 523, 0.4f, 0.1f),      P(0.12f, 0.16f, Wave::Triangle, 659, 659, 0.4f, 0.1f),
-                P(0.24f, 0.16f, Wave::Triangle, 784, 784, 0.4f, 0.1f),  P(0.36f, 0.8f, Wave::Triangle, 1047, 1047, 0.45f, 0.35f),
-                P(0.36f, 0.8f, Wave::Square, 262, 262, 0.12f, 0.35f),   P(0.36f, 0.8f, Wave::Square, 392, 392, 0.1f, 0.35f)};
+    r["win"] = {P(0, 0.16f, Wave::Triangle, 523, 523, 0.4f, 0.1f),
+                P(0.12f, 0.16f, Wave::Triangle, 659, 659, 0.4f, 0.1f),
+                P(0.24f, 0.16f, Wave::Triangle, 784, 784, 0.4f, 0.1f),
+                P(0.36f, 0.8f, Wave::Triangle, 1047, 1047, 0.45f, 0.35f),
+                P(0.36f, 0.8f, Wave::Square, 262, 262, 0.12f, 0.35f),
+                P(0.36f, 0.8f, Wave::Square, 392, 392, 0.1f, 0.35f)};
     r["click"] = {P(0, 0.035f, Wave::Square, 1600, 1000, 0.3f, 0.012f)};
     return r;
 }

@@ -30,7 +30,8 @@ bool SoundEffects::Muted() { return platform::PreferenceStore::GetInt(kMutedKey,
 
 void SoundEffects::SetMuted(bool muted) {
     platform::PreferenceStore::SetInt(kMutedKey, muted ? 1 : 0);
-    if (platform::World* w = platform::World::Current()) w->System<platform::AudioSystem>().mixer().SetMuted(muted);
+    if (platform::World* w = platform::World::Current())
+        w->System<platform::AudioSystem>().mixer().SetMuted(muted);
 }
 
 platform::Mixer* SoundEffects::Mix() {
@@ -50,7 +51,8 @@ void SoundEffects::Awake() {
     subs_.push_back(Collectable::OnCollectableCollected.Subscribe(
         this, [this](int) { Play("coin"); }, this));
     subs_.push_back(GameplayManager::OnLevelEnded.Subscribe(
-        this, [this] {
+        this,
+        [this] {
             levelOver_ = true;
             Play("win");
         },

@@ -50,7 +50,8 @@ AudioClip Synthesize(const std::string& name, const std::vector<Partial>& partia
         for (size_t i = 0; i < count && first + i < clip.samples.size(); ++i) {
             const double t = static_cast<double>(i) / sampleRate;
             const double f = p.fromHz * std::exp(ratio * (t / std::max(1e-6f, p.seconds)));
-            const double wobble = p.vibratoHz > 0 ? 1 + p.vibratoDepth * std::sin(kTwoPi * p.vibratoHz * t) : 1;
+            const double wobble =
+                p.vibratoHz > 0 ? 1 + p.vibratoDepth * std::sin(kTwoPi * p.vibratoHz * t) : 1;
             phase += f * wobble / sampleRate;
             float s = Oscillator(p.wave, phase, noise);
             if (p.wave == Wave::Noise) {

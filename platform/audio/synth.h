@@ -12,15 +12,15 @@ namespace platform {
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
 struct Partial {
-    float start = 0;      // seconds from the clip's start
+    float start = 0;       // seconds from the clip's start
     float seconds = 0.2f;  // length
     Wave wave = Wave::Sine;
-    float fromHz = 440;    // frequency at the start ...
-    float toHz = 440;      // ... and at the end (exponential sweep)
+    float fromHz = 440;  // frequency at the start ...
+    float toHz = 440;    // ... and at the end (exponential sweep)
     float gain = 0.5f;
-    float attack = 0.005f;  // seconds of linear fade-in
-    float decay = 0.1f;     // time constant of the exponential fade-out; <= 0: none
-    float vibratoHz = 0;    // frequency wobble, in Hz ...
+    float attack = 0.005f;   // seconds of linear fade-in
+    float decay = 0.1f;      // time constant of the exponential fade-out; <= 0: none
+    float vibratoHz = 0;     // frequency wobble, in Hz ...
     float vibratoDepth = 0;  // ... and as a fraction of the frequency
 };
 

@@ -62,11 +62,13 @@ struct DiskAudioRun : ::testing::Test {
             const double t = j["t"];
             if (ev == "BallMovement.OnBallBounce") sounded.push_back({t, ev, 0.2});
             if (ev == "Collectable.OnCollectableCollected") sounded.push_back({t, ev, 0.39});
-            if (ev == "CanvasManager.OnStartScreenClosed") sounded.push_back({t, ev, 0.04});  // the start click
+            if (ev == "CanvasManager.OnStartScreenClosed")
+                sounded.push_back({t, ev, 0.04});  // the start click
         }
     }
     double Rms(double from, double to) const {
-        const size_t a = static_cast<size_t>(std::max(0.0, from) * kRate), b = static_cast<size_t>(to * kRate);
+        const size_t a = static_cast<size_t>(std::max(0.0, from) * kRate),
+                     b = static_cast<size_t>(to * kRate);
         double sum = 0;
         size_t n = 0;
         for (size_t i = a; i < b && i < samples.size(); ++i, ++n) sum += double(samples[i]) * samples[i];

@@ -1,13 +1,14 @@
 // The level's sounds through the shipped level scene: the bounce pitch run and
 // the start screen's mute switch.
+#include "game/audio/sound_effects.h"
+
 #include <gtest/gtest.h>
 
 #include "game/audio/sound_bank.h"
-#include "game/audio/sound_effects.h"
 #include "game/ball/ball_movement.h"
+#include "game/game_fixture.h"
 #include "game/stage/gameplay_manager.h"
 #include "game/stage/stage.h"
-#include "game/game_fixture.h"
 #include "platform/audio/audio_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
@@ -35,8 +36,8 @@ TEST_F(SoundWorld, BouncePitchRisesWithStagesInARowAndFallsWhenTheBallLingersOrD
         const char* steps;
         float pitch;
     } cases[] = {
-        {"B", 1.f},          {"SB", 1.06f},      {"SBSBSB", 1.18f},   {"SBSBBB", 1.12f},
-        {"SBSBBBB", 1.f},    {"SSSX", 1.f},      {"SSSSSSSSSSSSS", 1.6f},
+        {"B", 1.f},       {"SB", 1.06f}, {"SBSBSB", 1.18f},       {"SBSBBB", 1.12f},
+        {"SBSBBBB", 1.f}, {"SSSX", 1.f}, {"SSSSSSSSSSSSS", 1.6f},
     };
     for (const Case& c : cases) {
         LoadNow("Level1");
