@@ -47,6 +47,7 @@ class Prefs {
     static constexpr int kBusyTimeoutMs = 1500;
 
   private:
+    friend class PrefsTransaction;
     using Value = std::variant<int, float, std::string>;
     Prefs() = default;
     enum class OpenResult { Ok, ReadOnly, Busy, Corrupt, CannotCreate };
