@@ -52,7 +52,8 @@ BothSubscriptions OnWinGame(const void* key, std::function<void()> fn, const pla
     return Both(Multi::LevelManager::OnWinGame, Mono::LevelManager::OnWinGame, key, std::move(fn), listener);
 }
 BothSubscriptions OnLoseGame(const void* key, std::function<void()> fn, const platform::Object* listener) {
-    return Both(Multi::LevelManager::OnLoseGame, Mono::LevelManager::OnLoseGame, key, std::move(fn), listener);
+    return Both(Multi::LevelManager::OnLoseGame, Mono::LevelManager::OnLoseGame, key, std::move(fn),
+                listener);
 }
 BothSubscriptions OnUnpauseGame(const void* key, std::function<void()> fn, const platform::Object* listener) {
     return Both(Multi::LevelManager::OnUnpauseGame, Mono::LevelManager::OnUnpauseGame, key, std::move(fn),

@@ -38,7 +38,8 @@ void ChapterFlowHud::Start() {
     SetUpBar(winBar.Get(), levels);
     // Subscribed here, after the win screen's own subscription, so the screen
     // is up before its bar starts moving.
-    winSub_ = ChapterFlow::OnWinGame(this, [this] { ShowWin(); }, this);
+    winSub_ = ChapterFlow::OnWinGame(
+        this, [this] { ShowWin(); }, this);
 }
 
 void ChapterFlowHud::ShowWin() {

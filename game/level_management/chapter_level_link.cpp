@@ -10,11 +10,14 @@
 namespace Gloopa {
 
 void ChapterLevelLink::Awake() {
-    levelEnded_ = GameplayManager::OnLevelEnded.Subscribe(this, [] { ChapterFlow::WinGame(); }, this);
+    levelEnded_ = GameplayManager::OnLevelEnded.Subscribe(
+        this, [] { ChapterFlow::WinGame(); }, this);
     levelCoins_ = GameplayManager::OnLevelEndedCurrency.Subscribe(
         this, [](int coins) { CurrencyManager::SetCurrency(CurrencyManager::Currency() + coins); }, this);
-    spike_ = GameplayManager::OnBallHitSpike.Subscribe(this, [] { ChapterFlow::LoseGame(); }, this);
-    tapped_ = TapToPlay::OnTapped.Subscribe(this, [] { ChapterFlow::PauseGame(false); }, this);
+    spike_ = GameplayManager::OnBallHitSpike.Subscribe(
+        this, [] { ChapterFlow::LoseGame(); }, this);
+    tapped_ = TapToPlay::OnTapped.Subscribe(
+        this, [] { ChapterFlow::PauseGame(false); }, this);
     unpaused_ = ChapterFlow::OnUnpauseGame(
         this,
         [] {

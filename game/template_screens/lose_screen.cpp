@@ -4,7 +4,10 @@
 
 namespace Gloopa {
 
-void LoseScreen::Awake() { loseSub_ = ChapterFlow::OnLoseGame(this, [this] { Show(); }, this); }
+void LoseScreen::Awake() {
+    loseSub_ = ChapterFlow::OnLoseGame(
+        this, [this] { Show(); }, this);
+}
 
 void LoseScreen::ResetLevel() {
     OnRetryButton.Raise();

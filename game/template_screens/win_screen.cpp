@@ -4,7 +4,10 @@
 
 namespace Gloopa {
 
-void WinScreen::Awake() { winSub_ = ChapterFlow::OnWinGame(this, [this] { Show(); }, this); }
+void WinScreen::Awake() {
+    winSub_ = ChapterFlow::OnWinGame(
+        this, [this] { Show(); }, this);
+}
 
 void WinScreen::LoadNextLevel() {
     OnNextButton.Raise();

@@ -88,7 +88,7 @@ void ProgressBarController::AnimateNextLevel(int currentFakeLevel, int currentCh
 }
 
 platform::Routine ProgressBarController::AnimateNextLevelProgression(int currentFakeLevel,
-                                                                      int currentChapterLevel) {
+                                                                     int currentChapterLevel) {
     const int n = levelsAmount;
     const int c = currentChapterLevel;
     if (c < n - 1) {
