@@ -27,7 +27,7 @@ std::string EngineSetup::Init(platform::World& world, const Options& opts) {
         opts.assetsDir.empty() ? platform::AssetDatabase::DefaultRoot() : opts.assetsDir);
     platform::AssetDatabase::SetCurrent(db_.get());
     platform::ProjectSettings settings;
-    if (std::string err = db_->LoadSettings(settings); !err.empty()) return err;
+    if (auto loaded = db_->LoadSettings(settings); !loaded.ok()) return loaded.message();
     settings.Apply(world);
     for (const auto& [a, b] : settings.ignoredLayerPairs) platform::Physics::IgnoreLayerCollision(a, b, true);
     world.SetSceneFactory(platform::MakeSceneFactory(*db_));

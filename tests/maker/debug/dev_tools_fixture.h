@@ -36,7 +36,7 @@ class DevToolsFixture : public ::testing::Test {
         db_ = std::make_unique<platform::AssetDatabase>(std::string(GLOOPA_SOURCE_DIR) + "/assets");
         platform::AssetDatabase::SetCurrent(db_.get());
         platform::ProjectSettings settings;
-        if (std::string err = db_->LoadSettings(settings); !err.empty()) ADD_FAILURE() << err;
+        if (auto loaded = db_->LoadSettings(settings); !loaded.ok()) ADD_FAILURE() << loaded.message();
         settings.Apply(*world);
         world->SetPrefs(platform::Prefs::InMemory());
         // Twice the reference resolution: canvas units are two pixels.
