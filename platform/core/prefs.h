@@ -37,6 +37,7 @@ class Prefs {
     const std::string& path() const { return path_; }
 
   private:
+    friend class PrefsTransaction;
     using Value = std::variant<int, float, std::string>;
     Prefs() = default;
     bool Load();

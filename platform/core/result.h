@@ -27,9 +27,7 @@ class [[nodiscard]] Status {
     const std::string& message() const { return message_; }
 
     /// The same failure with text added after the message (ok stays ok).
-    Status WithSuffix(const std::string& suffix) const {
-        return ok() ? Status() : Error(message_ + suffix);
-    }
+    Status WithSuffix(const std::string& suffix) const { return ok() ? Status() : Error(message_ + suffix); }
 
   private:
     std::string message_;

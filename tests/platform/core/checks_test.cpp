@@ -29,7 +29,8 @@ TEST(Status, OkUntilAnErrorIsMadeAndSuffixesOnlyErrors) {
 
     const Status bad = Status::Error("a.json#/x: expected a number");
     EXPECT_FALSE(bad.ok());
-    EXPECT_EQ(bad.WithSuffix(" (in template 'X')").message(), "a.json#/x: expected a number (in template 'X')");
+    EXPECT_EQ(bad.WithSuffix(" (in template 'X')").message(),
+              "a.json#/x: expected a number (in template 'X')");
 }
 
 TEST(ReflectedMethod, ArgumentThatDoesNotReadFailsTheCallInsteadOfPassingADefault) {
@@ -48,15 +49,17 @@ TEST(ReflectedMethod, ArgumentThatDoesNotReadFailsTheCallInsteadOfPassingADefaul
 
     // Through an inspector event the failure becomes one error line naming the call.
     std::vector<std::string> errors;
-    auto sub = Log::messageReceived().Subscribe(&errors, [&](const std::string& text, const std::string&, LogType t) {
-        if (t == LogType::Error) errors.push_back(text);
-    });
+    auto sub = Log::messageReceived().Subscribe(&errors,
+                                                [&](const std::string& text, const std::string&, LogType t) {
+                                                    if (t == LogType::Error) errors.push_back(text);
+                                                });
     InspectorEvent ev;
     ev.calls.push_back({o, "ChecksTestSpeedProbe", "SetSpeed", bad});
     ev.Invoke();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0],
-              "Inspector event: ChecksTestSpeedProbe.SetSpeed on 'Probe': argument \"fast\": expected a number.");
+    EXPECT_EQ(
+        errors[0],
+        "Inspector event: ChecksTestSpeedProbe.SetSpeed on 'Probe': argument \"fast\": expected a number.");
     EXPECT_EQ(probe->speeds.size(), 1u);
 }
 
@@ -67,12 +70,14 @@ TEST(AssertDeathTest, ProgrammerErrorsStopADebugBuildWithFileAndLine) {
     SceneObject* o = w.CreateObject("Gone");
     Ref<SceneObject> dead(o);
     w.Destroy(o);  // a Ref reads as empty from the moment destruction is asked for
-    EXPECT_DEATH((void)dead->name(), "object\\.h:[0-9]+: assertion failed: .*Ref dereferenced with no live target");
+    EXPECT_DEATH((void)dead->name(),
+                 "object\\.h:[0-9]+: assertion failed: .*Ref dereferenced with no live target");
     EXPECT_DEATH((void)*dead, "Ref dereferenced with no live target");
 
     SceneObject* parent = w.CreateObject("Parent");
     w.CreateObject("Child", parent->transform());
-    EXPECT_DEATH((void)parent->transform()->GetChild(1), "scene_graph\\.h:[0-9]+: .*child index out of range");
+    EXPECT_DEATH((void)parent->transform()->GetChild(1),
+                 "scene_graph\\.h:[0-9]+: .*child index out of range");
     EXPECT_DEATH((void)w.input().GetTouch(0), "touch index out of range");
 }
 #endif
