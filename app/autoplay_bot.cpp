@@ -44,10 +44,9 @@ float WrapDegrees(float d) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(platform::World& world) : world_(world) {
-    bounceSub_ = Gloopa::BallMovement::OnBallBounce.Subscribe(
-        this, [this](Vec3) { CountBounce(); });
-    landingSub_ = Gloopa::BallMovement::OnBallLanding.Subscribe(
-        this + 1, [this](float, Vec3) { CountBounce(); });
+    bounceSub_ = Gloopa::BallMovement::OnBallBounce.Subscribe(this, [this](Vec3) { CountBounce(); });
+    landingSub_ =
+        Gloopa::BallMovement::OnBallLanding.Subscribe(this + 1, [this](float, Vec3) { CountBounce(); });
 }
 
 void AutoplayBot::CountBounce() {

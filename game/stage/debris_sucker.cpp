@@ -61,8 +61,8 @@ platform::Routine DebrisSucker::SuckRoutine(platform::Ref<platform::Transform> p
         const float a = suckTime > 0.f ? platform::math::Clamp01(elapsed / suckTime) : 1.f;
         const Vec3 t = targetPosition();
         if (piece)
-            piece->SetPosition(
-                platform::math::Lerp(platform::math::Lerp(p0, control, a), platform::math::Lerp(control, t, a), a));
+            piece->SetPosition(platform::math::Lerp(platform::math::Lerp(p0, control, a),
+                                                    platform::math::Lerp(control, t, a), a));
         co_await platform::NextFrame{};
     }
     if (piece) piece->gameObject()->SetActive(false);

@@ -26,11 +26,12 @@ constexpr float kSwitchOffAfter = 1.5f;
 void FloorBreakable::Awake() {
     for (platform::Transform* child : transform()->children()) pieces.emplace_back(child);
     if (pieces.empty()) WarnAuthoring(this, "has no pieces; it breaks without anything falling");
-    if (!GetComponent<platform::Collider>()) WarnAuthoring(this, "has no collider; the ball cannot land on it");
+    if (!GetComponent<platform::Collider>())
+        WarnAuthoring(this, "has no collider; the ball cannot land on it");
     if (!fallenPiecesObj) {
         platform::Scene* scene = gameObject()->scene();
-        platform::SceneObject* o = scene ? world()->CreateObjectIn(*scene, "FallenPieces")
-                                         : world()->CreateObject("FallenPieces");
+        platform::SceneObject* o =
+            scene ? world()->CreateObjectIn(*scene, "FallenPieces") : world()->CreateObject("FallenPieces");
         fallenPiecesObj.Reset(o->transform());
     }
 }
@@ -40,8 +41,9 @@ void FloorBreakable::OnCollisionEnter(const platform::Collision& collision) {
     if (!other || !other->CompareTag("Player") || isBroken) return;
     if (--hitsToFall > 0) return;
     isBroken = true;
-    hitPosition = collision.contacts.empty() ? Vec3(0)
-                                             : transform()->InverseTransformPoint(collision.contacts.front().point);
+    hitPosition = collision.contacts.empty()
+                      ? Vec3(0)
+                      : transform()->InverseTransformPoint(collision.contacts.front().point);
     const Vec3 hit = hitPosition;
     std::stable_sort(pieces.begin(), pieces.end(), [&hit](const auto& a, const auto& b) {
         const platform::Transform* ta = a.Get();

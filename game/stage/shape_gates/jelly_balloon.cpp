@@ -26,11 +26,14 @@ void JellyBalloon::Start() {
         probeLink_.Add(probe, probe->onLayerCollision, this, &JellyBalloon::Collide);
     ShowVisual(false);
     transportSubs_.push_back(JellyMachineTube::OnStartMovement.Subscribe(this, &JellyBalloon::Deactivate));
-    transportSubs_.push_back(HatchTransition::OnStartHatchTransition.Subscribe(this, &JellyBalloon::Deactivate));
-    transportSubs_.push_back(WallHoleTransition::OnStartHoleTransition.Subscribe(this, &JellyBalloon::Deactivate));
+    transportSubs_.push_back(
+        HatchTransition::OnStartHatchTransition.Subscribe(this, &JellyBalloon::Deactivate));
+    transportSubs_.push_back(
+        WallHoleTransition::OnStartHoleTransition.Subscribe(this, &JellyBalloon::Deactivate));
     transportSubs_.push_back(JellyMachineTube::OnEndMovement.Subscribe(this, &JellyBalloon::Activate));
     transportSubs_.push_back(HatchTransition::OnEndHatchTransition.Subscribe(this, &JellyBalloon::Activate));
-    transportSubs_.push_back(WallHoleTransition::OnEndHoleTransition.Subscribe(this, &JellyBalloon::Activate));
+    transportSubs_.push_back(
+        WallHoleTransition::OnEndHoleTransition.Subscribe(this, &JellyBalloon::Activate));
 }
 
 void JellyBalloon::OnDestroy() {
@@ -47,7 +50,8 @@ void JellyBalloon::Collide(platform::Collider* other) {
     const JellyShaper* shaper = jellyShaper.Get();
     if (shaper && shaper->CurrentShape() != door->ShapeToEnter()) OnIncorrectShape.Raise();
     for (const SlimeShapeObject& entry : slimeShapeBubble)
-        if (platform::SceneObject* icon = entry.Object.Get()) icon->SetActive(entry.SlimeShape == door->ShapeToEnter());
+        if (platform::SceneObject* icon = entry.Object.Get())
+            icon->SetActive(entry.SlimeShape == door->ShapeToEnter());
 }
 
 void JellyBalloon::Update() {

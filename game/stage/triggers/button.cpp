@@ -20,9 +20,7 @@ GLOOPA_COMPONENT(MultiActivationButton, "MultiActivationButton") {
 
 namespace {
 
-bool IsPlayer(const platform::Component* other) {
-    return other && other->gameObject()->CompareTag("Player");
-}
+bool IsPlayer(const platform::Component* other) { return other && other->gameObject()->CompareTag("Player"); }
 
 void TriggerAnimation(const platform::Component* button, const char* trigger) {
     if (auto* a = button->GetComponentInChildren<platform::Animator>()) a->SetTrigger(trigger);
@@ -66,7 +64,8 @@ void MultiActivationButton::OnTriggerEnter(platform::Component* other) {
 
 void MultiActivationButton::ShowMarks() {
     for (size_t i = 0; i < pressMarks.size(); ++i)
-        if (platform::SceneObject* m = pressMarks[i].Get()) m->SetActive(activationCount > static_cast<int>(i));
+        if (platform::SceneObject* m = pressMarks[i].Get())
+            m->SetActive(activationCount > static_cast<int>(i));
 }
 
 }  // namespace Gloopa

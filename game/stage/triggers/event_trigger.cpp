@@ -4,7 +4,9 @@
 
 namespace Gloopa {
 
-GLOOPA_COMPONENT(EventTrigger, "EventTrigger") { t.Field("OnPlayerEnterTrigger", &EventTrigger::OnPlayerEnterTrigger); }
+GLOOPA_COMPONENT(EventTrigger, "EventTrigger") {
+    t.Field("OnPlayerEnterTrigger", &EventTrigger::OnPlayerEnterTrigger);
+}
 
 void EventTrigger::OnTriggerEnter(platform::Component* other) {
     if (other && other->gameObject()->CompareTag("Player")) OnPlayerEnterTrigger.Invoke();

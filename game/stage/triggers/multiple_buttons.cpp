@@ -14,8 +14,8 @@ GLOOPA_COMPONENT(MultipleButtons, "MultipleButtons") {
 GLOOPA_COMPONENT(MultipleMultiActivationButton, "MultipleMultiActivationButton") {
     t.Base("StageTrigger");
     using Members = std::vector<platform::Ref<MultiActivationButton>>;
-    t.Field("buttons", static_cast<Members MultipleMultiActivationButton::*>(
-                           &MultipleMultiActivationButton::buttons));
+    t.Field("buttons",
+            static_cast<Members MultipleMultiActivationButton::*>(&MultipleMultiActivationButton::buttons));
 }
 
 template <class Member>

@@ -5,8 +5,8 @@
 #include "game/game_fixture.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/level.h"
-#include "game/stage/gameplay_manager.h"
 #include "game/stage/floor_breakable.h"
+#include "game/stage/gameplay_manager.h"
 #include "game/stage/shape_gates/slime_door.h"
 #include "game/stage/stage.h"
 #include "game/stage/triggers/door.h"
@@ -47,7 +47,8 @@ class SceneFilesTest : public game_testing::GameFixture {
     /// Levels listed in the chapter table.
     int AuthoredLevelCount() {
         platform::Json doc;
-        if (std::string err = assets().LoadJson("data/chapters.json", doc); !err.empty()) ADD_FAILURE() << err;
+        if (std::string err = assets().LoadJson("data/chapters.json", doc); !err.empty())
+            ADD_FAILURE() << err;
         int n = 0;
         for (const auto& c : doc["chapters"]) n += static_cast<int>(c["levels"].size());
         return n;
