@@ -51,8 +51,8 @@ class SceneFilesTest : public game_testing::GameFixture {
     /// Levels listed in the chapter table.
     int AuthoredLevelCount() {
         platform::Json doc;
-        if (std::string err = assets().LoadJson("data/chapters.json", doc); !err.empty())
-            ADD_FAILURE() << err;
+        if (platform::Status st = assets().LoadJson("data/chapters.json", doc); !st.ok())
+            ADD_FAILURE() << st.message();
         int n = 0;
         for (const auto& c : doc["chapters"]) n += static_cast<int>(c["levels"].size());
         return n;
