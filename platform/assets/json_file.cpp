@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/json_text.h"
+
 namespace platform {
 
 std::string ReadJsonFile(const std::string& fullPath, const std::string& displayName, Json& out) {
@@ -10,17 +12,7 @@ std::string ReadJsonFile(const std::string& fullPath, const std::string& display
     if (!in) return displayName + ": file not found";
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        out = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        // The library's text already carries "at line L, column C: ..."; keep
-        // that part and drop its exception id.
-        std::string what = e.what();
-        const size_t at = what.find("parse error at ");
-        if (at != std::string::npos) return displayName + ": invalid JSON " + what.substr(at + 12);
-        return displayName + ": invalid JSON: " + what;
-    }
-    return "";
+    return ParseJsonText(ss.str(), displayName, out);
 }
 
 std::string PointerToken(const std::string& key) {
