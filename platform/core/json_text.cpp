@@ -69,7 +69,7 @@ class PlacedParser {
 
 }  // namespace
 
-std::string ParseJsonText(const std::string& text, const std::string& displayName, Json& out) {
+Status ParseJsonText(const std::string& text, const std::string& displayName, Json& out) {
     Json doc;
     PlacedParser parser(doc);
     bool ok = false;
@@ -77,11 +77,11 @@ std::string ParseJsonText(const std::string& text, const std::string& displayNam
         ok = Json::sax_parse(text, &parser) && !parser.failed();
     } catch (const std::exception& e) {
         // The parser reports through parse_error; this is only a safety net.
-        return displayName + ": invalid JSON: " + e.what();
+        return Status::Error(displayName + ": invalid JSON: " + e.what());
     }
-    if (!ok) return displayName + ": invalid JSON " + parser.Message(text);
+    if (!ok) return Status::Error(displayName + ": invalid JSON " + parser.Message(text));
     out = std::move(doc);
-    return "";
+    return {};
 }
 
 }  // namespace platform

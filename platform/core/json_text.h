@@ -3,12 +3,13 @@
 #include <string>
 
 #include "platform/core/reflect.h"
+#include "platform/core/result.h"
 
 namespace platform {
 
 /// Parses `text` into `out`. On a fault returns "<displayName>: invalid JSON at
 /// line L, column C: ..." (a number too large for a double included) and leaves
 /// `out` as it was. Never throws.
-std::string ParseJsonText(const std::string& text, const std::string& displayName, Json& out);
+Status ParseJsonText(const std::string& text, const std::string& displayName, Json& out);
 
 }  // namespace platform
