@@ -4,8 +4,11 @@
 // (banner, "+N", coins flying into the counter, the balance counting up, then
 // the next button), the in-play level label and the tutorial hint that stays
 // until the player has swerved enough once ("TutorialShown").
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class Button;
@@ -68,7 +71,8 @@ class CanvasManager : public platform::Component {
   private:
     void VictoryStep1(int currencyCollected);
     void VictoryStep3(int currencyCollected);
-    bool tutorialSubscribed_ = false;
+    std::vector<platform::Subscription> subs_;
+    platform::Subscription tutorialSub_;  // left once the tutorial has been seen
 };
 
 }  // namespace Gloopa
