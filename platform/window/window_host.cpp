@@ -110,8 +110,8 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
 
     int exitCode = 0;
     GlRenderer renderer;
-    if (std::string err = renderer.Init(ShaderDir(opts)); !err.empty()) {
-        Log::Error("Renderer start-up failed: " + err);
+    if (Status started = renderer.Init(ShaderDir(opts)); !started.ok()) {
+        Log::Error("Renderer start-up failed: " + started.message());
         renderer.Shutdown();
         SDL_GL_DeleteContext(ctx);
         SDL_DestroyWindow(window);
