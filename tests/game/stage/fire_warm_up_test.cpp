@@ -33,8 +33,9 @@ TEST_F(FirePipeCue, WarmUpShowsJustBeforeTheFlameAndNeverWithIt) {
         bool lit, warm;
     };
     const bool a = startsLit, b = !startsLit;
-    const Sample timeline[] = {{0.5f, a, false},  {1.9f, a, false}, {2.3f, a, b}, {2.95f, a, b},  {3.2f, b, false},
-                               {4.9f, b, false}, {5.3f, b, a},      {5.95f, b, a}, {6.2f, a, false}};
+    const Sample timeline[] = {{0.5f, a, false}, {1.9f, a, false}, {2.3f, a, b},
+                               {2.95f, a, b},    {3.2f, b, false}, {4.9f, b, false},
+                               {5.3f, b, a},     {5.95f, b, a},    {6.2f, a, false}};
     for (const Sample& s : timeline) {
         while (Time::time() - t0 < s.t) Frames(1);
         SCOPED_TRACE("t = " + std::to_string(s.t));
