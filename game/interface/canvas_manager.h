@@ -5,8 +5,11 @@
 // the next button), the in-play level label and the tutorial hint that stays
 // until the player has swerved enough once ("TutorialShown"). A tap while the
 // victory sequence plays skips to the next button.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class Button;
@@ -74,7 +77,8 @@ class CanvasManager : public platform::Component {
     void VictoryStep3(int currencyCollected);
     void VictoryStep4();
     void CreditCoins(int currencyCollected, float countTime);
-    bool tutorialSubscribed_ = false;
+    std::vector<platform::Subscription> subs_;
+    platform::Subscription tutorialSub_;  // left once the tutorial has been seen
     bool victoryPending_ = false;
     bool coinsCredited_ = false;
     int victoryCoins_ = 0;
