@@ -7,8 +7,12 @@
 // The milestones are announced by the game's own classes; only their static
 // events and counters are used here (all defined in the headers).
 #include "game/interface/canvas_manager.h"
+#include "game/level_management/chapter_flow.h"
+#include "game/level_management/chapter_progress.h"
 #include "game/level_management/monoscene/level_manager.h"
+#include "game/level_management/multiscene/level_manager.h"
 #include "game/progress/game_manager.h"
+#include "game/stage/gameplay_manager.h"
 #include "game/template_screens/win_screen.h"
 #include "maker/vantrel/splash_screen_controller.h"
 
@@ -16,42 +20,44 @@ namespace Wobbla {
 
 using Gloopa::CanvasManager;
 using Gloopa::GameManager;
+using Gloopa::GameplayManager;
 using Gloopa::WinScreen;
 using Gloopa::MonosceneLevelManagement::LevelManager;
+using SceneFlowLevelManager = Gloopa::MultisceneLevelManagement::LevelManager;
 using Vantrel::SplashScreenController;
 
 void AnalyticsLogs::Awake() { world()->DontDestroyOnLoad(gameObject()); }
 
 void AnalyticsLogs::Start() {
-    SplashScreenController::OnSplashScreenStarted.Add(this, &AnalyticsLogs::SplashScreenInitialization);
-    SplashScreenController::OnAllLogosShowed.Add(this, &AnalyticsLogs::LoadingFirstGameScene);
-    GameManager::OnInitialization.Add(this, &AnalyticsLogs::GameManagerInitialization);
-    GameManager::OnLoadingScene.Add(this, &AnalyticsLogs::LevelLoaded);
-    LevelManager::OnWinGame.Add(this, &AnalyticsLogs::LevelFinished);
-    WinScreen::OnNextButton.Add(this, &AnalyticsLogs::TappedNext);
+    subs_.push_back(SplashScreenController::OnSplashScreenStarted.Subscribe(
+        this, &AnalyticsLogs::SplashScreenInitialization));
+    subs_.push_back(
+        SplashScreenController::OnAllLogosShowed.Subscribe(this, &AnalyticsLogs::LoadingFirstGameScene));
+    subs_.push_back(GameManager::OnInitialization.Subscribe(this, &AnalyticsLogs::GameManagerInitialization));
+    subs_.push_back(GameManager::OnLoadingScene.Subscribe(this, &AnalyticsLogs::LevelLoaded));
+    subs_.push_back(LevelManager::OnWinGame.Subscribe(this, &AnalyticsLogs::LevelFinished));
+    subs_.push_back(WinScreen::OnNextButton.Subscribe(this, &AnalyticsLogs::TappedNext));
+    // Completions of the other two flows: each win is reported once, by the
+    // flow that plays the level.
+    subs_.push_back(SceneFlowLevelManager::OnWinGame.Subscribe(this, &AnalyticsLogs::LevelFinished));
+    subs_.push_back(GameplayManager::OnLevelEnded.Subscribe(this, &AnalyticsLogs::MainFlowLevelEnded));
     // A level of the main flow begins for the player when its start screen
     // closes (on a tap, or at once after the first level): report the start.
-    CanvasManager::OnStartScreenClosed.Add(this, &AnalyticsLogs::LevelStarted);
-    subscribed_ = true;
+    subs_.push_back(CanvasManager::OnStartScreenClosed.Subscribe(this, &AnalyticsLogs::LevelStarted));
 }
 
-void AnalyticsLogs::OnDestroy() {
-    if (!subscribed_) return;
-    SplashScreenController::OnSplashScreenStarted.Remove(this, &AnalyticsLogs::SplashScreenInitialization);
-    SplashScreenController::OnAllLogosShowed.Remove(this, &AnalyticsLogs::LoadingFirstGameScene);
-    GameManager::OnInitialization.Remove(this, &AnalyticsLogs::GameManagerInitialization);
-    GameManager::OnLoadingScene.Remove(this, &AnalyticsLogs::LevelLoaded);
-    LevelManager::OnWinGame.Remove(this, &AnalyticsLogs::LevelFinished);
-    WinScreen::OnNextButton.Remove(this, &AnalyticsLogs::TappedNext);
-    CanvasManager::OnStartScreenClosed.Remove(this, &AnalyticsLogs::LevelStarted);
-    subscribed_ = false;
-}
+void AnalyticsLogs::OnDestroy() { subs_.clear(); }
 
 void AnalyticsLogs::Kpi(const char* line) const {
     if (logKpis) platform::Log::Info(std::string("KPIs: ") + line);
 }
 
-int AnalyticsLogs::PlayedLevelNumber() { return GameManager::CurrentLevel + 1; }
+int AnalyticsLogs::PlayedLevelNumber() {
+    // A chapter flow shows its fake level, which moves on only when the next
+    // level is asked for.
+    if (Gloopa::ChapterFlow::HasLevel()) return Gloopa::ChapterProgress::FakeLevel();
+    return GameManager::CurrentLevel + 1;
+}
 
 void AnalyticsLogs::SplashScreenInitialization() {
     Kpi("Initializing SplashScreen");
@@ -81,6 +87,12 @@ void AnalyticsLogs::LevelStarted() {
 void AnalyticsLogs::LevelFinished() {
     Kpi("level finished");
     AnalyticsManager::LogLevelCompleteEvent(PlayedLevelNumber());
+}
+
+void AnalyticsLogs::MainFlowLevelEnded() {
+    // In a chapter flow the same level end becomes that flow's win, which
+    // reports it.
+    if (!Gloopa::ChapterFlow::HasLevel()) LevelFinished();
 }
 
 void AnalyticsLogs::TappedNext() {

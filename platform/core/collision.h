@@ -3,6 +3,7 @@
 // touching points and the relative velocity.
 #include <vector>
 
+#include "platform/core/assert.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 
@@ -25,7 +26,10 @@ struct Collision {
     std::vector<ContactPoint> contacts;
     Vec3 relativeVelocity{0};
     int ContactCount() const { return static_cast<int>(contacts.size()); }
-    const ContactPoint& GetContact(int i) const { return contacts[static_cast<size_t>(i)]; }
+    const ContactPoint& GetContact(int i) const {
+        GLOOPA_ASSERT(i >= 0 && i < ContactCount(), "contact index out of range");
+        return contacts[static_cast<size_t>(i)];
+    }
 };
 
 }  // namespace platform

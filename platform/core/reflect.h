@@ -24,6 +24,7 @@
 #include "platform/core/enum_names.h"
 #include "platform/core/field_types.h"
 #include "platform/core/json_fwd.h"
+#include "platform/core/result.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/trace_arg.h"
 #include "platform/core/transform.h"
@@ -58,9 +59,8 @@ struct CloneContext {
 /// Type-erased reading and copying of one field type.
 struct FieldCodec {
     virtual ~FieldCodec() = default;
-    /// Reads `j` into the field; returns "" or a message ("expected a number").
-    virtual std::string Read(const Json& j, void* field, LoadContext& ctx,
-                             const std::string& where) const = 0;
+    /// Reads `j` into the field; ok, or an error such as "expected a number".
+    virtual Status Read(const Json& j, void* field, LoadContext& ctx, const std::string& where) const = 0;
     virtual void Copy(void* dst, const void* src, const CloneContext& ctx) const = 0;
     /// Writes the field's value into `out`.
     virtual void WriteTo(const void* field, Json& out) const = 0;
@@ -77,8 +77,10 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string name;
-    /// Called with the argument of an inspector event (null when none).
-    std::function<void(Component*, const Json*)> call;
+    /// Called with the argument of an inspector event (null when none); an
+    /// argument that does not read as the parameter's type fails the call
+    /// without calling the method.
+    std::function<Status(Component*, const Json*)> call;
 };
 
 struct TypeInfo {
@@ -133,16 +135,16 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
-std::string ReadScalar(const Json& j, int& v);
-std::string ReadScalar(const Json& j, float& v);
-std::string ReadScalar(const Json& j, double& v);
-std::string ReadScalar(const Json& j, bool& v);
-std::string ReadScalar(const Json& j, std::string& v);
-std::string ReadScalar(const Json& j, Vec2& v);
-std::string ReadScalar(const Json& j, Vec3& v);
-std::string ReadScalar(const Json& j, Vec4& v);
-std::string ReadScalar(const Json& j, Quat& v);
-std::string ReadScalar(const Json& j, Color& v);
+Status ReadScalar(const Json& j, int& v);
+Status ReadScalar(const Json& j, float& v);
+Status ReadScalar(const Json& j, double& v);
+Status ReadScalar(const Json& j, bool& v);
+Status ReadScalar(const Json& j, std::string& v);
+Status ReadScalar(const Json& j, Vec2& v);
+Status ReadScalar(const Json& j, Vec3& v);
+Status ReadScalar(const Json& j, Vec4& v);
+Status ReadScalar(const Json& j, Quat& v);
+Status ReadScalar(const Json& j, Color& v);
 void WriteScalar(Json& out, int v);
 void WriteScalar(Json& out, float v);
 void WriteScalar(Json& out, double v);
@@ -162,33 +164,34 @@ bool IsObject(const Json& j);
 size_t Size(const Json& j);
 const Json& At(const Json& j, size_t i);
 /// Calls `fn` with each member of an object, in order, until one returns an error.
-std::string ForEachMember(const Json& j,
-                          const std::function<std::string(const std::string&, const Json&)>& fn);
+Status ForEachMember(const Json& j, const std::function<Status(const std::string&, const Json&)>& fn);
 void SetNull(Json& out);
 void SetText(Json& out, const std::string& text);
 void SetArray(Json& out);
 /// Appends a null element to an array and returns it.
 Json& Append(Json& array);
 void SetObject(Json& out);
+/// The JSON text of a value, for messages.
+std::string Dump(const Json& j);
 /// The member `key` of an object (made null when new).
 Json& Member(Json& object, const std::string& key);
 }  // namespace jsonio
 
 /// Reads an enum written by name (one of `names`) or number; with no names
 /// any number is taken.
-std::string ReadEnum(const Json& j, int& value, std::span<const char* const> names, bool named);
+Status ReadEnum(const Json& j, int& value, std::span<const char* const> names, bool named);
 void WriteEnum(Json& out, int value, std::span<const char* const> names, bool named);
 
 /// Reads a reference description: "Path/To/Object" (or {"path": ...}); null or
 /// "" means no reference.
-std::string ReadRefPath(const Json& j, std::string& path, bool& isNull);
+Status ReadRefPath(const Json& j, std::string& path, bool& isNull);
 /// Finds the object named by a path relative to `base` (null base: the scene
 /// being built, whose roots are listed in `roots`). "." is the base itself.
 SceneObject* ResolvePath(const std::string& path, Transform* base, const std::vector<SceneObject*>& roots);
 
 template <class T>
 struct ScalarCodec final : FieldCodec {
-    std::string Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
+    Status Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
         return ReadScalar(j, *static_cast<T*>(f));
     }
     void Copy(void* d, const void* s, const CloneContext&) const override {
@@ -206,11 +209,11 @@ struct EnumCodec final : FieldCodec {
         else
             return {};
     }
-    std::string Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
+    Status Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
         int v = 0;
-        if (auto e = ReadEnum(j, v, Names(), HasEnumNames<E>::value); !e.empty()) return e;
+        if (auto e = ReadEnum(j, v, Names(), HasEnumNames<E>::value); !e.ok()) return e;
         *static_cast<E*>(f) = static_cast<E>(v);
-        return "";
+        return {};
     }
     void Copy(void* d, const void* s, const CloneContext&) const override {
         *static_cast<E*>(d) = *static_cast<const E*>(s);
@@ -223,13 +226,13 @@ struct EnumCodec final : FieldCodec {
 
 template <class T>
 struct RefCodec final : FieldCodec {
-    std::string Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
+    Status Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
         std::string path;
         bool isNull = false;
-        if (auto e = ReadRefPath(j, path, isNull); !e.empty()) return e;
+        if (auto e = ReadRefPath(j, path, isNull); !e.ok()) return e;
         auto* ref = static_cast<Ref<T>*>(f);
         ref->Reset();
-        if (isNull) return "";
+        if (isNull) return {};
         LoadContext::Fixup fx;
         fx.path = path;
         fx.base = ctx.base;
@@ -254,7 +257,7 @@ struct RefCodec final : FieldCodec {
             fx.wanted = ReadableTypeName(typeid(T));
         }
         ctx.fixups.push_back(std::move(fx));
-        return "";
+        return {};
     }
     void Copy(void* d, const void* s, const CloneContext& ctx) const override {
         auto* src = static_cast<const Ref<T>*>(s);
@@ -276,18 +279,18 @@ struct RefCodec final : FieldCodec {
 template <class V>
 struct VectorCodec final : FieldCodec {
     using T = typename V::value_type;
-    std::string Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
-        if (!jsonio::IsArray(j)) return "expected an array";
+    Status Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
+        if (!jsonio::IsArray(j)) return Status::Error("expected an array");
         V& v = *static_cast<V*>(f);
         v.clear();
         v.resize(jsonio::Size(j));
         const FieldCodec* inner = CodecFor<T>();
         for (size_t i = 0; i < v.size(); ++i) {
             const std::string w = where + "/" + std::to_string(i);
-            if (auto e = inner->Read(jsonio::At(j, i), &v[i], ctx, w); !e.empty())
-                return "[" + std::to_string(i) + "]: " + e;
+            if (auto e = inner->Read(jsonio::At(j, i), &v[i], ctx, w); !e.ok())
+                return Status::Error("[" + std::to_string(i) + "]: " + e.message());
         }
-        return "";
+        return {};
     }
     void Copy(void* d, const void* s, const CloneContext& ctx) const override {
         const V& src = *static_cast<const V*>(s);
@@ -307,19 +310,18 @@ struct VectorCodec final : FieldCodec {
 
 template <class T>
 struct RecordCodec final : FieldCodec {
-    std::string Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
-        if (!jsonio::IsObject(j)) return "expected an object";
+    Status Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
+        if (!jsonio::IsObject(j)) return Status::Error("expected an object");
         auto& rec = RecordOf<T>();
         T* t = static_cast<T*>(f);
-        return jsonio::ForEachMember(j, [&](const std::string& key, const Json& value) -> std::string {
+        return jsonio::ForEachMember(j, [&](const std::string& key, const Json& value) -> Status {
             size_t k = 0;
             for (; k < rec.addrs.size(); ++k)
                 if (rec.addrs[k].first == key) break;
-            if (k == rec.addrs.size()) return "unknown field '" + key + "'";
-            if (auto e = rec.codecs[k]->Read(value, rec.addrs[k].second(t), ctx, where + "/" + key);
-                !e.empty())
-                return "field '" + key + "': " + e;
-            return "";
+            if (k == rec.addrs.size()) return Status::Error("unknown field '" + key + "'");
+            if (auto e = rec.codecs[k]->Read(value, rec.addrs[k].second(t), ctx, where + "/" + key); !e.ok())
+                return Status::Error("field '" + key + "': " + e.message());
+            return {};
         });
     }
     void Copy(void* d, const void* s, const CloneContext& ctx) const override {
@@ -388,7 +390,10 @@ class TypeBuilder {
         return *this;
     }
     TypeBuilder& Method(const std::string& name, void (T::*m)()) {
-        info_.methods.push_back({name, [m](Component* c, const Json*) { (static_cast<T*>(c)->*m)(); }});
+        info_.methods.push_back({name, [m](Component* c, const Json*) {
+                                     (static_cast<T*>(c)->*m)();
+                                     return Status();
+                                 }});
         return *this;
     }
     template <class A>
@@ -398,9 +403,13 @@ class TypeBuilder {
                                      D v{};
                                      if (arg) {
                                          LoadContext ctx;
-                                         CodecFor<D>()->Read(*arg, &v, ctx, "");
+                                         // A bad argument is not passed on as a default value.
+                                         if (auto e = CodecFor<D>()->Read(*arg, &v, ctx, ""); !e.ok())
+                                             return Status::Error("argument " + jsonio::Dump(*arg) + ": " +
+                                                                  e.message());
                                      }
                                      (static_cast<T*>(c)->*m)(v);
+                                     return Status();
                                  }});
         return *this;
     }

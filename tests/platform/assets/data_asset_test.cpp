@@ -13,7 +13,7 @@ TEST(DataAssets, RecordReadsAndKeepsUnsetFields) {
     AssetDatabase db(folder.root());
     TestTable t;
     t.title = "kept";
-    ASSERT_EQ(db.LoadRecord("data/table.json", t), "");
+    ASSERT_EQ(db.LoadRecord("data/table.json", t).message(), "");
     EXPECT_EQ(t.level, 4);
     EXPECT_EQ(t.title, "kept");
     EXPECT_EQ(t.speeds, (std::vector<float>{1, 2.5f}));
@@ -24,16 +24,21 @@ TEST(DataAssets, ErrorsNameTheFileAndPlace) {
     folder.Write("data/bad_list.json", R"({"level": 1, "speeds": [1, "fast"]})");
     folder.Write("data/bad_key.json", R"({"levle": 1})");
     folder.Write("data/bad_json.json", "{\"level\": 1\n\"title\": 2}");
+    folder.Write("data/huge_double.json", "{\"level\": 1,\n \"speeds\": [1e999]}");
+    folder.Write("data/huge_float.json", R"({"speeds": [0.5, 4e38]})");
     AssetDatabase db(folder.root());
     const std::pair<const char*, const char*> cases[] = {
         {"data/bad_list.json", "assets/data/bad_list.json#/speeds/1: expected a number"},
         {"data/bad_key.json", "assets/data/bad_key.json#: unknown field 'levle'"},
         {"data/bad_json.json", "assets/data/bad_json.json: invalid JSON at line 2, column"},
         {"data/none.json", "assets/data/none.json: file not found"},
+        {"data/huge_double.json",
+         "assets/data/huge_double.json: invalid JSON at line 2, column 13: number out of range: '1e999'"},
+        {"data/huge_float.json", "assets/data/huge_float.json#/speeds/1: number out of range"},
     };
     for (auto [path, expected] : cases) {
         TestTable t;
-        const std::string e = db.LoadRecord(path, t);
+        const std::string e = db.LoadRecord(path, t).message();
         EXPECT_EQ(e.substr(0, std::string(expected).size()), expected) << e;
     }
 }
@@ -43,10 +48,10 @@ TEST(DataAssets, PathsThatWouldLeaveTheFolderAreRefused) {
     folder.Write("data/ok.json", "{}");
     AssetDatabase db(folder.root());
     Json j;
-    EXPECT_EQ(db.LoadJson("data/ok.json", j), "");
+    EXPECT_EQ(db.LoadJson("data/ok.json", j).message(), "");
     for (const char* path : {"../settings.json", "data/../../x.json", "/etc/passwd", "data\\ok.json",
                              "data//ok.json", "./data/ok.json", "", "data/ok.json/"}) {
-        const std::string e = db.LoadJson(path, j);
+        const std::string e = db.LoadJson(path, j).message();
         EXPECT_NE(e.find("is not a path inside assets/"), std::string::npos) << path << ": " << e;
     }
 }
@@ -54,7 +59,8 @@ TEST(DataAssets, PathsThatWouldLeaveTheFolderAreRefused) {
 TEST(DataAssets, CurrentDatabaseIsTheOneTheAppSets) {
     EXPECT_EQ(&Assets(), &AssetDatabase::Current());
     ProjectSettings s;
-    EXPECT_EQ(Assets().LoadSettings(s), "") << "the default database finds the project's assets folder";
+    EXPECT_EQ(Assets().LoadSettings(s).message(), "")
+        << "the default database finds the project's assets folder";
     AssetDatabase mine("/somewhere/else");
     AssetDatabase::SetCurrent(&mine);
     EXPECT_EQ(&Assets(), &mine);

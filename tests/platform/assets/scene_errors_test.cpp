@@ -67,6 +67,31 @@ std::vector<ErrorCase> Cases() {
          {{"scenes/Bad.json",
            WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "count": 4294967296}]})")}},
          {"#/objects/1/components/0/count: integer out of range"}},
+        {"number too large for a double",
+         {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "position": [0, 1e400, 0]})")}},
+         {"assets/scenes/Bad.json: invalid JSON at line 4, column 33: number out of range: '1e400'"}},
+        {"number too large for a double in a template",
+         {{"scenes/Bad.json", WithFaulty(R"({"template": "huge"})")},
+          {"templates/huge.json", "{\"name\": \"H\",\n \"scale\": [1, 1, -2e308]}"}},
+         {"assets/templates/huge.json: invalid JSON at line 2, column 18: number out of range: '-2e308'",
+          "placed at assets/scenes/Bad.json#/objects/1/template"}},
+        {"number too large for a float in a field",
+         {{"scenes/Bad.json",
+           WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "speed": 3.5e38}]})")}},
+         {"assets/scenes/Bad.json#/objects/1/components/0/speed: number out of range"}},
+        {"number too large for a float in a position",
+         {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "position": [0, -1e39, 0]})")}},
+         {"assets/scenes/Bad.json#/objects/1/position/1: number out of range"}},
+        {"number too large for a float in a list",
+         {{"scenes/Bad.json",
+           WithFaulty(
+               R"({"name": "B", "components": [{"type": "TestMover", "table": {"speeds": [1, 1e300]}}]})")}},
+         {"#/objects/1/components/0/table/speeds/1: number out of range"}},
+        {"number too large for a float in a template override",
+         {{"scenes/Bad.json",
+           WithFaulty(R"({"template": "ok", "overrides": {".:TestMover": {"speed": 1e39}}})")},
+          {"templates/ok.json", kOkTemplate}},
+         {"assets/scenes/Bad.json#/objects/1/overrides/.:TestMover/speed: number out of range"}},
         {"unknown enum name",
          {{"scenes/Bad.json",
            WithFaulty(R"({"name": "B", "components": [{"type": "TestMover", "mode": "Sideways"}]})")}},
@@ -168,7 +193,7 @@ TEST_P(SceneErrors, OneMessageWithFileAndPlaceAndNothingCreated) {
     world.SetBuildList({"Bad"});
     std::vector<std::string> errors;
     world.SetSceneFactory([&](World& w, Scene& s) {
-        std::string e = db.LoadSceneInto(w, s, s.name());
+        std::string e = db.LoadSceneInto(w, s, s.name()).message();
         if (!e.empty()) errors.push_back(e);
         return e;
     });
@@ -191,7 +216,7 @@ TEST_P(SceneErrors, OneMessageWithFileAndPlaceAndNothingCreated) {
     // Called directly, outside a scene load, into a scene that already holds
     // an object: the loader itself takes back what it built.
     SceneObject* holder = world.CreateObjectIn(*scene, "Holder");
-    EXPECT_EQ(db.LoadSceneInto(world, *scene, "Bad"), errors[0]);
+    EXPECT_EQ(db.LoadSceneInto(world, *scene, "Bad").message(), errors[0]);
     ASSERT_EQ(scene->ObjectCount(), 1u);
     EXPECT_EQ(scene->AllObjects()[0], holder);
     EXPECT_EQ(TestMover::awakeCount, 0);
