@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kKindNames[] = {"MouseDown", "MouseUp",  "MouseMove", "FingerDown",
+constexpr const char* kKindNames[] = {"MouseDown",  "MouseUp",  "MouseMove", "FingerDown",
                                       "FingerMove", "FingerUp", "KeyDown",   "KeyUp"};
 constexpr int kKindCount = static_cast<int>(sizeof kKindNames / sizeof kKindNames[0]);
 
@@ -33,12 +33,9 @@ void InputRecorder::Frame(long long frame, const std::vector<InputEvent>& events
         screen_ = screen;
     }
     for (const InputEvent& e : events) {
-        Json j = {{"frame", frame},
-                  {"kind", kKindNames[static_cast<int>(e.kind)]},
-                  {"x", e.position.x},
-                  {"y", e.position.y},
-                  {"button", e.button},
-                  {"key", static_cast<int>(e.key)}};
+        Json j = {{"frame", frame},     {"kind", kKindNames[static_cast<int>(e.kind)]},
+                  {"x", e.position.x},  {"y", e.position.y},
+                  {"button", e.button}, {"key", static_cast<int>(e.key)}};
         std::fprintf(file_, "%s\n", j.dump().c_str());
     }
     // A run may end with SIGKILL (--crash-at): every frame's input is on disk.
@@ -56,9 +53,9 @@ Status InputReplay::Load(const std::string& path) {
         if (text.empty()) continue;
         const std::string where = path + ":" + std::to_string(lineNo) + ": ";
         const Json j = Json::parse(text, nullptr, false);
-        if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_integer() || !j.contains("kind") ||
-            !j["kind"].is_string() || !j.contains("x") || !j["x"].is_number() || !j.contains("y") ||
-            !j["y"].is_number())
+        if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_integer() ||
+            !j.contains("kind") || !j["kind"].is_string() || !j.contains("x") || !j["x"].is_number() ||
+            !j.contains("y") || !j["y"].is_number())
             return Status::Error(where + "expected {\"frame\", \"kind\", \"x\", \"y\", ...}");
         Entry e;
         float x = 0, y = 0;
@@ -77,8 +74,8 @@ Status InputReplay::Load(const std::string& path) {
             int button = 0, key = 0;
             if (j.contains("button") && !ReadScalar(j["button"], button).ok())
                 return Status::Error(where + "expected a whole number for \"button\"");
-            if (j.contains("key") && (!ReadScalar(j["key"], key).ok() || key < 0 ||
-                                      key >= static_cast<int>(Key::Count)))
+            if (j.contains("key") &&
+                (!ReadScalar(j["key"], key).ok() || key < 0 || key >= static_cast<int>(Key::Count)))
                 return Status::Error(where + "unknown key");
             e.event.button = button;
             e.event.key = static_cast<Key>(key);

@@ -43,9 +43,8 @@ TEST_P(BrokenAssets, RunEndsAtOnceWithOneErrorAndAFailingStatus) {
         text.replace(at, std::string(c.find).size(), c.replace);
         std::ofstream(assets / c.file, std::ios::binary) << text;
     }
-    const GloopaRun r =
-        Run(std::string("--headless ") + c.flags + " --assets " + assets.string() + " --data-dir " +
-            (dir / "data").string());
+    const GloopaRun r = Run(std::string("--headless ") + c.flags + " --assets " + assets.string() +
+                            " --data-dir " + (dir / "data").string());
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_EQ(Count(r.err, c.message), 1) << r.err;
     EXPECT_EQ(Count(r.err, "[error]"), 1) << "one fault, one line:\n" << r.err;
@@ -64,10 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "assets/scenes/Nowhere.json: file not found"},
         BrokenAssetsCase{"missing_scene_without_a_time_limit", "", "", "", "--scene Nowhere",
                          "assets/scenes/Nowhere.json: file not found"},
-        BrokenAssetsCase{"bad_field_in_a_level_template", "templates/levels/level2.json", "\"type\": \"SkySettings\",",
-                         "\"type\": \"SkySettings\", \"bogusField\": 1,", "--autoplay --max-seconds 60",
-                         "assets/templates/levels/level2.json#/components/0/bogusField: unknown field 'bogusField'"},
-        BrokenAssetsCase{"number_too_large_in_a_scene", "scenes/Level2.json", "\"template\": \"levels/level2\",",
+        BrokenAssetsCase{
+            "bad_field_in_a_level_template", "templates/levels/level2.json", "\"type\": \"SkySettings\",",
+            "\"type\": \"SkySettings\", \"bogusField\": 1,", "--autoplay --max-seconds 60",
+            "assets/templates/levels/level2.json#/components/0/bogusField: unknown field 'bogusField'"},
+        BrokenAssetsCase{"number_too_large_in_a_scene", "scenes/Level2.json",
+                         "\"template\": \"levels/level2\",",
                          "\"template\": \"levels/level2\", \"position\": [0, 1e999, 0],",
                          "--autoplay --max-seconds 60", "assets/scenes/Level2.json: invalid JSON at line"},
         BrokenAssetsCase{"bad_settings", "settings.json", "\"buildList\"", "\"bulidList\"", "--max-seconds 5",

@@ -17,8 +17,8 @@
 namespace gloopa_test {
 
 struct GloopaRun {
-    int exitCode = -1;   // -1 when killed by a signal
-    int signal = 0;      // the signal that ended it, if any
+    int exitCode = -1;  // -1 when killed by a signal
+    int signal = 0;     // the signal that ended it, if any
     std::string out;
     std::string err;
 
@@ -47,8 +47,8 @@ inline std::string ReadWhole(const std::filesystem::path& p) {
 /// Runs `gloopa <args>` (no shell quoting needed for plain paths) and waits for it.
 inline GloopaRun RunGloopaProcess(const std::string& args, const std::filesystem::path& scratch) {
     const std::filesystem::path errFile = scratch / "stderr.txt";
-    const std::string cmd = "exec " + std::string(GLOOPA_BINARY_DIR) + "/app/gloopa " + args + " 2>" +
-                            errFile.string();
+    const std::string cmd =
+        "exec " + std::string(GLOOPA_BINARY_DIR) + "/app/gloopa " + args + " 2>" + errFile.string();
     GloopaRun r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -69,7 +69,8 @@ struct ScratchDir : ::testing::Test {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        dir = std::filesystem::temp_directory_path() / ("gloopa_run_" + std::to_string(::getpid()) + "_" + name);
+        dir = std::filesystem::temp_directory_path() /
+              ("gloopa_run_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

@@ -14,8 +14,10 @@ struct ReproducibleRun : ScratchDir {};
 
 TEST_F(ReproducibleRun, SameSeedGivesTheSameFiguresAndTrace) {
     const std::string common = "--headless --autoplay --levels 2 --seed 777 ";
-    const GloopaRun a = Run(common + "--data-dir " + (dir / "a").string() + " --trace " + (dir / "a.trace").string());
-    const GloopaRun b = Run(common + "--data-dir " + (dir / "b").string() + " --trace " + (dir / "b.trace").string());
+    const GloopaRun a =
+        Run(common + "--data-dir " + (dir / "a").string() + " --trace " + (dir / "a.trace").string());
+    const GloopaRun b =
+        Run(common + "--data-dir " + (dir / "b").string() + " --trace " + (dir / "b.trace").string());
     ASSERT_EQ(a.exitCode, 0) << a.err;
     ASSERT_EQ(b.exitCode, 0) << b.err;
     ASSERT_TRUE(a.Summary().is_object()) << a.out;
@@ -46,8 +48,10 @@ TEST_F(ReproducibleRun, ReplayOfARecordedAutoplayRunGivesTheSameRun) {
 }
 
 TEST_F(ReproducibleRun, BrokenInputLogIsRefusedWithItsLine) {
-    std::ofstream(dir / "bad.jsonl") << R"({"frame": 3, "kind": "FingerDown", "x": 1, "y": 2})" << "\n"
-                                     << R"({"frame": 4, "kind": "Wiggle", "x": 1, "y": 2})" << "\n";
+    std::ofstream(dir / "bad.jsonl") << R"({"frame": 3, "kind": "FingerDown", "x": 1, "y": 2})"
+                                     << "\n"
+                                     << R"({"frame": 4, "kind": "Wiggle", "x": 1, "y": 2})"
+                                     << "\n";
     const GloopaRun r = Run("--headless --max-seconds 1 --data-dir " + (dir / "d").string() + " --replay " +
                             (dir / "bad.jsonl").string());
     EXPECT_EQ(r.exitCode, 1);
