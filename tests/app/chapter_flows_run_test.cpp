@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string RunHeadless(const std::string& args) {
-    const std::string cmd = std::string(GLOOPA_BINARY_DIR) + "/app/gloopa --headless " + args + " 2>/dev/null";
+    const std::string cmd =
+        std::string(GLOOPA_BINARY_DIR) + "/app/gloopa --headless " + args + " 2>/dev/null";
     std::string out;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return out;
@@ -43,8 +44,9 @@ std::vector<std::pair<std::string, std::string>> Records(const fs::path& db, con
         return out;
     }
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT name, coalesce(value, params) FROM sdk_events WHERE sdk = 'analytics' AND kind = ?",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        h, "SELECT name, coalesce(value, params) FROM sdk_events WHERE sdk = 'analytics' AND kind = ?", -1,
+        &st, nullptr);
     sqlite3_bind_text(st, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(st) == SQLITE_ROW)
         out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
@@ -78,7 +80,8 @@ class ChapterFlowRun : public ::testing::TestWithParam<FlowCase> {
   public:
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("gloopa_flow_" + std::to_string(::getpid()) + "_" + GetParam().scene);
+        dir = fs::temp_directory_path() /
+              ("gloopa_flow_" + std::to_string(::getpid()) + "_" + GetParam().scene);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -89,8 +92,8 @@ TEST_P(ChapterFlowRun, AutoplayWinsIntoTheLoopingChapterAndReportsEachWinOnce) {
     const ChapterDbShape shape = ShapeOf(GetParam().chapterDb);
     ASSERT_GE(shape.chapters, 2);
     const int n = shape.levels + 1;
-    const std::string line = RunHeadless("--autoplay --scene " + std::string(GetParam().scene) + " --levels " +
-                                         std::to_string(n) + " --data-dir " + dir.string());
+    const std::string line = RunHeadless("--autoplay --scene " + std::string(GetParam().scene) +
+                                         " --levels " + std::to_string(n) + " --data-dir " + dir.string());
     const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     ASSERT_TRUE(j.is_object()) << line;
     EXPECT_EQ(j["won"], n);
@@ -131,7 +134,8 @@ TEST(MainFlowRun, EveryWinOfTheMainFlowIsOneLevelCompleteRecord) {
     ASSERT_TRUE(j.is_object()) << line;
     EXPECT_EQ(j["won"], 3);
     int completes = 0;
-    for (const auto& [name, params] : Records(dir / "analytics.db", "progression")) completes += name == "Complete";
+    for (const auto& [name, params] : Records(dir / "analytics.db", "progression"))
+        completes += name == "Complete";
     EXPECT_EQ(completes, 3);
     fs::remove_all(dir);
 }

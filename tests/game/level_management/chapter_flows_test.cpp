@@ -58,7 +58,7 @@ TEST_F(SceneFlowTest, StoredValuesFollowTheChaptersThenLoopTheFinalChapter) {
     const Step steps[] = {
         {0, 0, 1, "A1", false},  // first start
         {0, 1, 2, "A2", false}, {1, 0, 3, "B1", false}, {2, 0, 4, "L1", true},
-        {2, 1, 5, "L2", true},   {2, 0, 6, "L1", true},
+        {2, 1, 5, "L2", true},  {2, 0, 6, "L1", true},
     };
     LoadNow("Game");
     Frames(2);
@@ -73,7 +73,8 @@ TEST_F(SceneFlowTest, StoredValuesFollowTheChaptersThenLoopTheFinalChapter) {
         EXPECT_EQ(Multi::GameManager::Randomizing(), s.randomizing);
         ASSERT_EQ(Count("MultisceneLevelManagement.GameManager.OnLoadingScene"), static_cast<int>(i) + 1);
         const auto ev = Of("MultisceneLevelManagement.GameManager.OnLoadingScene").back();
-        EXPECT_EQ(ev.args, (std::vector<std::string>{"\"" + std::string(s.scene) + "\"", std::to_string(s.fake)}));
+        EXPECT_EQ(ev.args,
+                  (std::vector<std::string>{"\"" + std::string(s.scene) + "\"", std::to_string(s.fake)}));
     }
     // Slot index first, then chapter index; "Random" while randomizing.
     EXPECT_TRUE(Logged("1-0 (A2)(Fake Level 2) being loaded"));
@@ -180,10 +181,12 @@ TEST_F(SceneFlowTest, WinRaisesItsEventBeforeTheFlagsThenPauses) {
     LoadNow("Game");
     Frames(2);
     std::vector<std::string> seen;
-    auto a = Multi::LevelManager::OnWinGame.Subscribe(
-        this, [&] { seen.push_back(std::string("win won=") + (Multi::LevelManager::GameIsWon() ? "1" : "0")); });
-    auto b = Multi::LevelManager::OnPauseGame.Subscribe(
-        this, [&] { seen.push_back(std::string("pause won=") + (Multi::LevelManager::GameIsWon() ? "1" : "0")); });
+    auto a = Multi::LevelManager::OnWinGame.Subscribe(this, [&] {
+        seen.push_back(std::string("win won=") + (Multi::LevelManager::GameIsWon() ? "1" : "0"));
+    });
+    auto b = Multi::LevelManager::OnPauseGame.Subscribe(this, [&] {
+        seen.push_back(std::string("pause won=") + (Multi::LevelManager::GameIsWon() ? "1" : "0"));
+    });
     EXPECT_TRUE(Multi::LevelManager::GameIsPaused());  // a level starts paused
     Multi::LevelManager::PauseGame(false);
     EXPECT_FALSE(Multi::LevelManager::GameIsPaused());

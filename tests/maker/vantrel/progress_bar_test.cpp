@@ -1,10 +1,9 @@
 // The chapter progress bar, built from the game's own bar template: spacing,
 // icon states and labels, the fill, and the passage to the next level.
-#include "maker/vantrel/progress_bar/progress_bar_controller.h"
-
 #include <gtest/gtest.h>
 
 #include "game/game_fixture.h"
+#include "maker/vantrel/progress_bar/progress_bar_controller.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/rect_transform.h"
@@ -24,7 +23,8 @@ class ProgressBarTest : public game_testing::GameFixture {
         platform::SceneObject* canvas = world->CreateObject("Canvas");
         canvas->AddComponent<platform::RectTransform>()->StretchToParent();
         canvas->AddComponent<platform::Canvas>();
-        platform::SceneObject* o = assets().InstantiateTemplate(*world, "flows/progress_bar", canvas->transform());
+        platform::SceneObject* o =
+            assets().InstantiateTemplate(*world, "flows/progress_bar", canvas->transform());
         ASSERT_NE(o, nullptr);
         bar = o->GetComponent<ProgressBarController>();
         ASSERT_NE(bar, nullptr);
@@ -44,7 +44,9 @@ class ProgressBarTest : public game_testing::GameFixture {
         }
         return out;
     }
-    bool IconOn(int i) const { return bar->progressionIcons[static_cast<size_t>(i)]->gameObject()->activeSelf(); }
+    bool IconOn(int i) const {
+        return bar->progressionIcons[static_cast<size_t>(i)]->gameObject()->activeSelf();
+    }
     float Fill() const { return bar->fill->fillAmount; }
 };
 
@@ -64,8 +66,8 @@ TEST_F(ProgressBarTest, CurrentLevelSetsStatesLabelsAndFill) {
     bar->Setup(5, 0, 1);
     bar->SetCurrentLevel(7, 2);
     EXPECT_EQ(Labels(5), (std::vector<std::string>{"5", "6", "7", "8", "9"}));
-    EXPECT_EQ(Statuses(5),
-              (std::vector<Status>{Status::Completed, Status::Completed, Status::Current, Status::Normal, Status::Normal}));
+    EXPECT_EQ(Statuses(5), (std::vector<Status>{Status::Completed, Status::Completed, Status::Current,
+                                                Status::Normal, Status::Normal}));
     EXPECT_FLOAT_EQ(Fill(), 0.5f);
     auto* icon = bar->progressionIcons[2].Get();
     EXPECT_TRUE(icon->currentIcon->activeSelf());
@@ -85,7 +87,9 @@ TEST_F(ProgressBarTest, ZeroFakeLevelAndOutOfRangeChapterLevelAreLoggedAndShown)
     bar->Setup(5, 0, 1);
     logLines.clear();
     bar->SetCurrentLevel(0, 0);
-    EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "Current FakeLevel must not be value less than zero"), 1);
+    EXPECT_EQ(
+        std::count(logLines.begin(), logLines.end(), "Current FakeLevel must not be value less than zero"),
+        1);
     EXPECT_EQ(Labels(2), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(Statuses(1)[0], Status::Current);
 
