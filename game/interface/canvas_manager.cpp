@@ -11,6 +11,7 @@
 #include "game/stage/gameplay_manager.h"
 #include "maker/generic_routines.h"
 #include "platform/anim/particle_system.h"
+#include "platform/core/input.h"
 #include "platform/core/prefs.h"
 #include "platform/core/prefs_transaction.h"
 #include "platform/core/reflect.h"
@@ -95,6 +96,24 @@ void CanvasManager::Start() {
     const std::string text = "Level " + std::to_string(GameManager::CurrentLevel + 1);
     if (auto* l = levelLabel1.Get()) l->SetText(text);
     if (auto* l = levelLabel2.Get()) l->SetText(text);
+}
+
+void CanvasManager::Update() {
+    const platform::Input& in = world()->input();
+    const bool mainKey = in.GetKeyDown(platform::Key::Space) || in.GetKeyDown(platform::Key::Return);
+    auto on = [](const platform::Ref<platform::SceneObject>& o) { return o && o->activeInHierarchy(); };
+    if (on(startScreen)) {
+        // A release like a click's; a press on the start button has closed it already.
+        if (mainKey || in.GetMouseButtonUp(0)) DeactivateStartScreen();
+        return;
+    }
+    if (!mainKey) return;
+    if (on(retryScreen)) {
+        RetryButtonPress();
+    } else if (platform::Button* next = nextLevelButton.Get();
+               next && next->gameObject()->activeInHierarchy() && next->IsInteractable()) {
+        NextLevelButtonPress();
+    }
 }
 
 void CanvasManager::OnDestroy() {

@@ -3,7 +3,9 @@
 // retry screen after a spike, the next-level screen with its victory sequence
 // (banner, "+N", coins flying into the counter, the balance counting up, then
 // the next button), the in-play level label and the tutorial hint that stays
-// until the player has swerved enough once ("TutorialShown").
+// until the player has swerved enough once ("TutorialShown"). A tap anywhere
+// closes the start screen, and Space or Enter presses the screen's main button
+// (start, retry, next).
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 
@@ -55,6 +57,7 @@ class CanvasManager : public platform::Component {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Handlers, public so that inspector events and tests can call them.
