@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/services.h"
 
 namespace platform::anim {
 
@@ -311,10 +312,7 @@ std::string ParseController(const Json& j, ControllerDef& def) {
     return "";
 }
 
-ControllerLibrary& ControllerLibrary::Get() {
-    static ControllerLibrary lib;
-    return lib;
-}
+ControllerLibrary& ControllerLibrary::Get() { return ServiceOrDefault<ControllerLibrary>(); }
 
 ControllerLibrary::ControllerLibrary() {
     // This file sits at <source>/platform/anim/; controllers live in

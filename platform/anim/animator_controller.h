@@ -106,6 +106,7 @@ std::string ParseController(const nlohmann::json& j, ControllerDef& out);
 /// line (with the file and the JSON pointer) and yields null from then on.
 class ControllerLibrary {
   public:
+    /// The current world's library (made on first use, and gone with the world).
     static ControllerLibrary& Get();
     ControllerLibrary();
     /// Folder holding the <name>.json files; default <source tree>/assets/animators

@@ -10,8 +10,6 @@ namespace platform {
 
 namespace {
 
-AssetDatabase* g_current = nullptr;
-
 const char* kSceneNameRule = "scene names use letters, digits, '_', '-' and '/'";
 
 }  // namespace
@@ -144,12 +142,12 @@ std::string AssetDatabase::LoadJson(const std::string& relativePath, Json& out) 
 }
 
 AssetDatabase& AssetDatabase::Current() {
-    if (g_current) return *g_current;
+    if (AssetDatabase* db = FindService<AssetDatabase>()) return *db;
     static AssetDatabase fallback;
     return fallback;
 }
 
-void AssetDatabase::SetCurrent(AssetDatabase* db) { g_current = db; }
+void AssetDatabase::SetCurrent(AssetDatabase* db) { CurrentServices().Lend(db); }
 
 AssetDatabase& Assets() { return AssetDatabase::Current(); }
 

@@ -72,11 +72,11 @@ class AssetDatabase {
     /// Forgets parsed templates (they are read again on next use).
     void ClearCache() { templates_.clear(); }
 
-    /// The database game code uses (set by the app; a default one on the
-    /// default root otherwise).
+    /// The database game code uses: the current world's (installed by the
+    /// start-up helper), else a default one on the default root.
     static AssetDatabase& Current();
-    /// Makes `db` the current database (null: back to the default one). The
-    /// caller keeps ownership and must reset it before `db` goes away.
+    /// Lends `db` to the current world (to the process while no world exists);
+    /// null takes it back. The caller keeps ownership.
     static void SetCurrent(AssetDatabase* db);
 
   private:

@@ -37,7 +37,6 @@ struct CanvasWorld : game_testing::GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         GameManager::ResetStaticsForTests();
-        anim::ControllerLibrary::Get().SetFolder(std::string(GLOOPA_SOURCE_DIR) + "/assets/animators");
         world->SetBuildList({"Level1", "Level2", "Level3"});
         Record(CanvasManager::OnStartScreenClosed);
         Record(CurrencyManager::OnCurrencyUpdate);

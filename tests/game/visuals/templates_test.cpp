@@ -35,7 +35,6 @@ struct TemplateWorld : game_testing::GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        anim::ControllerLibrary::Get().SetFolder(std::string(GLOOPA_SOURCE_DIR) + "/assets/animators");
         ProjectSettings settings;
         ASSERT_EQ(db.LoadSettings(settings), "");
         settings.Apply(*world);
