@@ -295,12 +295,13 @@ TEST_F(CanvasWorld, TapAnywhereStartsAndSpaceOrEnterPressTheMainButton) {
         if (screen.empty()) {
             EXPECT_FALSE(On("StartScreen"));
             EXPECT_EQ(Count("CanvasManager.OnStartScreenClosed"), 1);
+            world->Destroy(canvas);
+            Frames(1);
         } else {
+            // The load has taken the canvas with the scene.
             ASSERT_EQ(loads.size(), loadsBefore + 1);
             EXPECT_EQ(loads.back(), c.expectedLoad);
         }
-        world->Destroy(canvas);
-        Frames(1);
     }
 }
 
