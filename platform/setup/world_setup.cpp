@@ -47,7 +47,7 @@ std::string SetUpWorld(World& world, const WorldSetup& setup) {
     AssetDatabase& db = world.services().Install(std::make_unique<AssetDatabase>(
         setup.assetsRoot.empty() ? AssetDatabase::DefaultRoot() : setup.assetsRoot));
     ProjectSettings settings;
-    if (std::string err = db.LoadSettings(settings); !err.empty()) return err;
+    if (auto loaded = db.LoadSettings(settings); !loaded.ok()) return loaded.message();
     settings.Apply(world);
     for (const auto& [a, b] : settings.ignoredLayerPairs) Physics::IgnoreLayerCollision(a, b, true);
     world.SetSceneFactory(MakeSceneFactory(db));

@@ -94,8 +94,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSceneTest, ::testing::Range(1, 7));
 
 std::vector<std::string> LevelScenesInBuildList() {
     platform::ProjectSettings settings;
-    platform::ProjectSettings::LoadFile(std::string(GLOOPA_SOURCE_DIR) + "/assets/settings.json",
-                                        "settings.json", settings);
+    if (auto loaded = platform::ProjectSettings::LoadFile(
+            std::string(GLOOPA_SOURCE_DIR) + "/assets/settings.json", "settings.json", settings);
+        !loaded.ok())
+        ADD_FAILURE() << loaded.message();
     std::vector<std::string> out;
     for (const std::string& n : settings.buildList)
         if (n.rfind("Level", 0) == 0 && n.size() > 5 && std::isdigit(static_cast<unsigned char>(n[5])))

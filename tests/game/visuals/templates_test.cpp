@@ -36,7 +36,7 @@ struct TemplateWorld : game_testing::GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         ProjectSettings settings;
-        ASSERT_EQ(db.LoadSettings(settings), "");
+        ASSERT_EQ(db.LoadSettings(settings).message(), "");
         settings.Apply(*world);
         world->SetSceneFactory([](World&, Scene&) { return std::string(); });
         LoadNow("Level1");

@@ -24,7 +24,9 @@ const std::string kAssets = std::string(GLOOPA_SOURCE_DIR) + "/assets";
 
 TEST(WorldSetup, InstallsTheProjectServicesInTheWorldAndTheyGoWithIt) {
     ProjectSettings settings;
-    ASSERT_EQ(ProjectSettings::LoadFile(kAssets + "/settings.json", "assets/settings.json", settings), "");
+    ASSERT_EQ(
+        ProjectSettings::LoadFile(kAssets + "/settings.json", "assets/settings.json", settings).message(),
+        "");
     ASSERT_FALSE(settings.ignoredLayerPairs.empty());
     const fs::path data = fs::temp_directory_path() / ("gloopa_world_setup_" + std::to_string(::getpid()));
     fs::create_directories(data);
