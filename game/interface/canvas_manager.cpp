@@ -76,12 +76,11 @@ void CanvasManager::Awake() {
     SetActive(tutorialObj, false);
     SetObjectActive(currencyHud, true);
 
-    GameplayManager::OnBallHitSpike.Add(this, &CanvasManager::ActivateRetryScreen);
-    GameplayManager::OnLevelEndedCurrency.Add(this, &CanvasManager::ActivateNextLevelScreen);
-    if (TutorialPending()) {
-        BallMovement::OnBallMove.Add(this, &CanvasManager::CheckForTutorial);
-        tutorialSubscribed_ = true;
-    }
+    subs_.push_back(GameplayManager::OnBallHitSpike.Subscribe(this, &CanvasManager::ActivateRetryScreen));
+    subs_.push_back(
+        GameplayManager::OnLevelEndedCurrency.Subscribe(this, &CanvasManager::ActivateNextLevelScreen));
+    if (TutorialPending())
+        tutorialSub_ = BallMovement::OnBallMove.Subscribe(this, &CanvasManager::CheckForTutorial);
 
     if (auto* b = startScreenButton.Get())
         b->onClick.AddListener(&startScreenButton, [this] { DeactivateStartScreen(); });
@@ -117,10 +116,8 @@ void CanvasManager::Update() {
 }
 
 void CanvasManager::OnDestroy() {
-    GameplayManager::OnBallHitSpike.Remove(this, &CanvasManager::ActivateRetryScreen);
-    GameplayManager::OnLevelEndedCurrency.Remove(this, &CanvasManager::ActivateNextLevelScreen);
-    if (tutorialSubscribed_) BallMovement::OnBallMove.Remove(this, &CanvasManager::CheckForTutorial);
-    tutorialSubscribed_ = false;
+    subs_.clear();
+    tutorialSub_.Reset();
     // Buttons destroyed before this component are skipped.
     if (auto* b = startScreenButton.GetEvenIfDying()) b->onClick.RemoveListener(&startScreenButton);
     if (auto* b = retryButton.GetEvenIfDying()) b->onClick.RemoveListener(&retryButton);
@@ -197,8 +194,7 @@ void CanvasManager::CheckForTutorial(float strength) {
     if (moveAmountForTutorial < kTutorialMoveAmount) return;
     SetActive(tutorialObj, false);
     PreferenceStore::SetInt(kTutorialKey, 1);
-    BallMovement::OnBallMove.Remove(this, &CanvasManager::CheckForTutorial);
-    tutorialSubscribed_ = false;
+    tutorialSub_.Reset();
 }
 
 void CanvasManager::RetryButtonPress() { GameManager::RestartLevel(); }

@@ -6,8 +6,11 @@
 // until the player has swerved enough once ("TutorialShown"). A tap anywhere
 // closes the start screen, and Space or Enter presses the screen's main button
 // (start, retry, next).
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class Button;
@@ -71,7 +74,8 @@ class CanvasManager : public platform::Component {
   private:
     void VictoryStep1(int currencyCollected);
     void VictoryStep3(int currencyCollected);
-    bool tutorialSubscribed_ = false;
+    std::vector<platform::Subscription> subs_;
+    platform::Subscription tutorialSub_;  // left once the tutorial has been seen
 };
 
 }  // namespace Gloopa
