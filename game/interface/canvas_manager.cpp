@@ -106,6 +106,11 @@ void CanvasManager::Update() {
         if (mainKey || in.GetMouseButtonUp(0)) DeactivateStartScreen();
         return;
     }
+    // A tap while the victory plays skips straight to the next button.
+    if (victoryPending_ && world()->clock().frameCount != victoryStartFrame_ && in.GetMouseButtonDown(0)) {
+        SkipVictory();
+        return;
+    }
     if (!mainKey) return;
     if (on(retryScreen)) {
         RetryButtonPress();
@@ -140,6 +145,10 @@ void CanvasManager::ActivateRetryScreen() {
 void CanvasManager::ActivateNextLevelScreen(int currencyCollected) {
     SetActive(levelLabelObj, false);
     SetActive(nextLevelScreen, true);
+    victoryPending_ = true;
+    victoryCoins_ = currencyCollected;
+    coinsCredited_ = false;
+    victoryStartFrame_ = world()->clock().frameCount;
     GenericRoutines::DoAfterTime(
         victoryBannerTime, [this, currencyCollected] { VictoryStep1(currencyCollected); }, this);
 }
@@ -172,21 +181,36 @@ void CanvasManager::VictoryStep1(int currencyCollected) {
 }
 
 void CanvasManager::VictoryStep3(int currencyCollected) {
-    if (auto* hud = currencyHud.Get()) hud->SetAnimationTime(coinFlyTime - 0.5f);
-    {
-        // The coins and the advance are one save: a kill at any moment after
-        // it neither replays the level nor pays its coins twice.
-        platform::PrefsTransaction save;
-        CurrencyManager::SetCurrency(CurrencyManager::Currency() + currencyCollected);
-        GameManager::BankNextLevel();
-    }
+    CreditCoins(currencyCollected, coinFlyTime - 0.5f);
     GenericRoutines::DoAfterTime(
-        coinFlyTime,
-        [this] {
-            if (auto* gain = collectedOnUI.Get()) gain->Hide();
-            SetObjectActive(nextLevelButton, true);
-        },
-        this);
+        coinFlyTime, [this] { VictoryStep4(); }, this);
+}
+
+void CanvasManager::CreditCoins(int currencyCollected, float countTime) {
+    if (coinsCredited_) return;
+    coinsCredited_ = true;
+    if (auto* hud = currencyHud.Get()) hud->SetAnimationTime(countTime);
+    // The coins and the advance are one save: a kill at any moment after
+    // it neither replays the level nor pays its coins twice.
+    platform::PrefsTransaction save;
+    CurrencyManager::SetCurrency(CurrencyManager::Currency() + currencyCollected);
+    GameManager::BankNextLevel();
+}
+
+void CanvasManager::VictoryStep4() {
+    victoryPending_ = false;
+    if (auto* gain = collectedOnUI.Get()) gain->Hide();
+    SetObjectActive(nextLevelButton, true);
+}
+
+void CanvasManager::SkipVictory() {
+    if (!victoryPending_) return;
+    world()->StopRoutines(this);  // the pending victory steps
+    SetActive(victoryBanner, false);
+    if (platform::ParticleSystem* fx = flyingCoins.Get()) fx->Stop();
+    SetObjectActive(currencyHud, true);
+    CreditCoins(victoryCoins_, 0.3f);
+    VictoryStep4();
 }
 
 void CanvasManager::CheckForTutorial(float strength) {

@@ -3,9 +3,10 @@
 // retry screen after a spike, the next-level screen with its victory sequence
 // (banner, "+N", coins flying into the counter, the balance counting up, then
 // the next button), the in-play level label and the tutorial hint that stays
-// until the player has swerved enough once ("TutorialShown"). A tap anywhere
-// closes the start screen, and Space or Enter presses the screen's main button
-// (start, retry, next).
+// until the player has swerved enough once ("TutorialShown"). A tap while the
+// victory sequence plays skips to the next button. A tap anywhere closes the
+// start screen, and Space or Enter presses the screen's main button (start,
+// retry, next).
 #include <vector>
 
 #include "platform/core/component.h"
@@ -70,12 +71,20 @@ class CanvasManager : public platform::Component {
     void CheckForTutorial(float strength);
     void RetryButtonPress();
     void NextLevelButtonPress();
+    /// Ends a running victory sequence at once: coins credited, next button up.
+    void SkipVictory();
 
   private:
     void VictoryStep1(int currencyCollected);
     void VictoryStep3(int currencyCollected);
+    void VictoryStep4();
+    void CreditCoins(int currencyCollected, float countTime);
     std::vector<platform::Subscription> subs_;
     platform::Subscription tutorialSub_;  // left once the tutorial has been seen
+    bool victoryPending_ = false;
+    bool coinsCredited_ = false;
+    int victoryCoins_ = 0;
+    long long victoryStartFrame_ = -1;
 };
 
 }  // namespace Gloopa
