@@ -1,11 +1,12 @@
 // Debris pieces and the sucker, through the shipped debris and sucker templates.
+#include "game/stage/debris.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/game_fixture.h"
-#include "game/stage/debris.h"
 #include "game/stage/debris_sucker.h"
 #include "platform/core/layers.h"
 #include "platform/core/time.h"
@@ -47,7 +48,8 @@ struct DebrisWorld : game_testing::GameFixture {
         for (int i = 0; i < listed; ++i) sucker->stageDebris.emplace_back(pieces[static_cast<size_t>(i)]);
         sucker->pctToComplete = pct;
         world->EndBuild();
-        sucker->OnTriggerActivated.Add(this, [this](StageTrigger*) { ++activations; }, nullptr);
+        sucker->OnTriggerActivated.Add(
+            this, [this](StageTrigger*) { ++activations; }, nullptr);
         Frames(1);
     }
     Component* Intake() const { return sucker->transform()->Find("Intake"); }
@@ -93,8 +95,10 @@ TEST_F(DebrisWorld, MeterFillsByTheFractionTakenAndTheSuckerActivatesAtItsThresh
             Deliver(pieces[static_cast<size_t>(i)]);
             Seconds(1.f + 0.3f + 0.1f);
             EXPECT_FLOAT_EQ(Fill(), static_cast<float>(i + 1) / 3.f);
-            EXPECT_EQ(activations, i + 1 >= c.activatesWith ? 1 : 0) << "pct " << c.pct << ", piece " << i + 1;
-            EXPECT_FALSE(pieces[static_cast<size_t>(i)]->gameObject()->activeSelf()) << "pulled in, then gone";
+            EXPECT_EQ(activations, i + 1 >= c.activatesWith ? 1 : 0)
+                << "pct " << c.pct << ", piece " << i + 1;
+            EXPECT_FALSE(pieces[static_cast<size_t>(i)]->gameObject()->activeSelf())
+                << "pulled in, then gone";
         }
         EXPECT_EQ(sucker->suckedDebris.size(), 3u);
         world->Destroy(sucker->gameObject());
@@ -129,7 +133,8 @@ TEST_F(DebrisWorld, PullFollowsTheQuadraticCurveToTheTargetEvenWhenItMoves) {
     const float start = Time::time();
     d->OnTriggerEnter(Intake());
     EXPECT_EQ(d->transform()->parent(), sucker->transform()) << "the sucker takes the piece over";
-    EXPECT_LT(glm::length(d->transform()->position() - p0), 1e-4f) << "the curve starts where the piece arrived";
+    EXPECT_LT(glm::length(d->transform()->position() - p0), 1e-4f)
+        << "the curve starts where the piece arrived";
 
     Frames(24);
     const float a = (Time::time() - start) / sucker->suckTime;

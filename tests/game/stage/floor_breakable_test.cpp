@@ -1,4 +1,6 @@
 // Breakable floors, through the shipped breakable floor template and level.
+#include "game/stage/floor_breakable.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "game/game_fixture.h"
 #include "game/progress/game_manager.h"
-#include "game/stage/floor_breakable.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -86,7 +87,8 @@ TEST_F(FloorWorld, PiecesFallNearestFirstEachSlowerThanTheLastAndAreSwitchedOffT
     std::map<const Transform*, float> distance;  // from the hit, before anything moved
     for (Transform* c : f->transform()->children()) distance[c] = glm::length(c->localPosition() - hitLocal);
     f->OnCollisionEnter(Hit(player, f->transform()->TransformPoint(hitLocal)));
-    EXPECT_LT(glm::length(FloorBreakable::HitPosition() - hitLocal), 1e-4f) << "kept in the floor's coordinates";
+    EXPECT_LT(glm::length(FloorBreakable::HitPosition() - hitLocal), 1e-4f)
+        << "kept in the floor's coordinates";
     ASSERT_EQ(f->pieces.size(), 12u);
     EXPECT_EQ(f->pieces[0].Get(), corner);
     for (size_t i = 1; i < f->pieces.size(); ++i)
@@ -122,7 +124,8 @@ TEST_F(FloorWorld, FloorsOfALevelShareOneFallenPiecesObjectAndAReloadMakesANewOn
         EXPECT_EQ(shared->parent(), nullptr) << "at the root of the scene";
         EXPECT_EQ(shared->gameObject()->scene(), floors[0]->gameObject()->scene());
         int named = 0;
-        for (SceneObject* o : world->ActiveScene()->GetRootGameObjects()) named += o->name() == "FallenPieces";
+        for (SceneObject* o : world->ActiveScene()->GetRootGameObjects())
+            named += o->name() == "FallenPieces";
         EXPECT_EQ(named, 1);
         if (load == 0)
             first = shared;

@@ -40,7 +40,8 @@ struct TriggerWorld : game_testing::GameFixture {
         return o->GetComponent<T>();
     }
     void Listen(StageTrigger* t) {
-        t->OnTriggerActivated.Add(t, [this](StageTrigger* s) { activations.push_back(s); }, nullptr);
+        t->OnTriggerActivated.Add(
+            t, [this](StageTrigger* s) { activations.push_back(s); }, nullptr);
     }
     void Press(StageTrigger* t) { t->OnTriggerEnter(player->transform()); }
     static std::string CapState(const StageTrigger* t) {
@@ -131,8 +132,7 @@ TEST_F(TriggerWorld, GroupsActivateWhenEveryListingHasBeenCountedInAnyOrder) {
         int activatesAfter;  // presses until the group activates; 0 never
     };
     const std::vector<Case> cases = {
-        {{0, 1, 2}, {2, 0, 1}, 3},
-        {{0, 1}, {1, 0}, 2},
+        {{0, 1, 2}, {2, 0, 1}, 3}, {{0, 1}, {1, 0}, 2},
         {{0, 0, 1}, {0}, 0},     // listed twice: one activation counts twice...
         {{0, 0, 1}, {0, 1}, 2},  // ...so the other member completes it
         {{}, {0, 1, 2}, 0},      // an empty list never activates
@@ -156,7 +156,8 @@ TEST_F(TriggerWorld, GroupsActivateWhenEveryListingHasBeenCountedInAnyOrder) {
         EXPECT_LE(activations.size(), 1u);
         world->Destroy(group->gameObject());
         Frames(1);
-        EXPECT_EQ(buttons[0]->OnTriggerActivated.ListenerCount(), 0u) << "a destroyed group leaves its members";
+        EXPECT_EQ(buttons[0]->OnTriggerActivated.ListenerCount(), 0u)
+            << "a destroyed group leaves its members";
         for (auto* b : buttons) world->Destroy(b->gameObject());
         Frames(1);
     }
@@ -188,7 +189,8 @@ TEST_F(TriggerWorld, SequenceLogsEveryPressAndStartsOverOnAWrongOne) {
         bool activated;
         int expectedAfter;
     };
-    const std::string D0 = "Deactivating button S0", D1 = "Deactivating button S1", D2 = "Deactivating button S2";
+    const std::string D0 = "Deactivating button S0", D1 = "Deactivating button S1",
+                      D2 = "Deactivating button S2";
     const std::vector<Case> cases = {
         {3,
          {0, 1, 2},
