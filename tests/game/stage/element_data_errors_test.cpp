@@ -41,7 +41,8 @@ struct ElementDataErrors : game_testing::GameFixture {
     }
     std::vector<std::string> LinesOf(LogType type) {
         std::vector<std::string> out;
-        for (const auto& [text, t] : typed) if (t == type) out.push_back(text);
+        for (const auto& [text, t] : typed)
+            if (t == type) out.push_back(text);
         return out;
     }
     std::vector<std::pair<std::string, LogType>> typed;
@@ -67,11 +68,13 @@ TEST_F(ElementDataErrors, ElementsThatCannotWorkLoadWithOneWarningNamingTheFileA
          "DebrisSucker at 'Sucker' in assets/scenes/Test.json: lists no stageDebris; it never activates"},
         {"floor without pieces",
          R"({"name": "Floor", "tag": "Platform", "components": [{"type": "BoxCollider"}, {"type": "FloorBreakable"}]})",
-         "FloorBreakable at 'Floor' in assets/scenes/Test.json: has no pieces; it breaks without anything falling"},
+         "FloorBreakable at 'Floor' in assets/scenes/Test.json: has no pieces; it breaks without anything "
+         "falling"},
         {"sequence with an empty entry",
          R"({"template": "elements/button", "name": "B"},
             {"name": "Seq", "components": [{"type": "SequentialButtons", "buttons": ["B", null]}]})",
-         "SequentialButtons at 'Seq' in assets/scenes/Test.json: entry 1 of buttons is empty; it never activates"},
+         "SequentialButtons at 'Seq' in assets/scenes/Test.json: entry 1 of buttons is empty; it never "
+         "activates"},
         {"group without buttons", R"({"name": "Group", "components": [{"type": "MultipleButtons"}]})",
          "MultipleButtons at 'Group' in assets/scenes/Test.json: lists no buttons; it never activates"},
     };

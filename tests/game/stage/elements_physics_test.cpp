@@ -36,8 +36,8 @@ struct RingWorld : game_testing::GameFixture {
     }
     SceneObject* Place(const std::string& name, float headingDeg) {
         std::string error;
-        SceneObject* o = assets().InstantiateTemplate(*world, name, Vec3(0), math::Euler(Vec3(0, headingDeg, 0)),
-                                                      nullptr, &error);
+        SceneObject* o = assets().InstantiateTemplate(*world, name, Vec3(0),
+                                                      math::Euler(Vec3(0, headingDeg, 0)), nullptr, &error);
         EXPECT_NE(o, nullptr) << error;
         return o;
     }
@@ -100,7 +100,8 @@ TEST_F(RingWorld, ShapeGateHoldsTheWrongShapeAndLetsTheBallThroughAfterTheFlask)
 
     DropAt(150);
     Seconds(1.5f);
-    EXPECT_EQ(ball->GetComponent<JellyShaper>()->CurrentShape(), JellyShapeType::Box) << "the flask was taken";
+    EXPECT_EQ(ball->GetComponent<JellyShaper>()->CurrentShape(), JellyShapeType::Box)
+        << "the flask was taken";
     EXPECT_TRUE(gate->GetComponent<SlimeDoor>()->IsOpen());
     Seconds(0.5f);
 

@@ -31,15 +31,16 @@ struct GateWorld : game_testing::GameFixture {
     }
     SlimeDoor* Gate(const std::string& shape, Vec3 at = Vec3(0, -10, 0)) {
         std::string error;
-        SceneObject* g = assets().InstantiateTemplate(*world, "elements/shape_gate_" + shape, at, Quat(1, 0, 0, 0),
-                                                      nullptr, &error);
+        SceneObject* g = assets().InstantiateTemplate(*world, "elements/shape_gate_" + shape, at,
+                                                      Quat(1, 0, 0, 0), nullptr, &error);
         EXPECT_NE(g, nullptr) << error;
         return g ? g->GetComponent<SlimeDoor>() : nullptr;
     }
     void Ball(JellyShapeType start) {
         std::string error;
         world->BeginBuild();
-        ball = assets().InstantiateTemplate(*world, "ball", Vec3(0, 30, 0), Quat(1, 0, 0, 0), nullptr, &error);
+        ball =
+            assets().InstantiateTemplate(*world, "ball", Vec3(0, 30, 0), Quat(1, 0, 0, 0), nullptr, &error);
         ASSERT_NE(ball, nullptr) << error;
         shaper = ball->GetComponent<JellyShaper>();
         shaper->currentShape = start;
