@@ -167,7 +167,7 @@ TEST_F(MilestoneRoadTest, SplashThroughTheFirstLevelStart) {
                              "design:Initializing SplashScreen",
                              "design:Loading FirstGameScene",
                              "design:Initializing GameManager",
-                             "design:Loaded level: 6",
+                             "design:Loaded level: " + std::to_string(ShippedLevelCount()),
                              R"(progression:Start {"progression01":"Level 2"})",
                          }));
     EXPECT_EQ(social, (std::vector<std::string>{
@@ -176,7 +176,7 @@ TEST_F(MilestoneRoadTest, SplashThroughTheFirstLevelStart) {
                           "app_event:Initializing SplashScreen",
                           "app_event:Loading FirstGameScene",
                           "app_event:Initializing GameManager",
-                          "app_event:Loaded level: 6",
+                          "app_event:Loaded level: " + std::to_string(ShippedLevelCount()),
                           "app_event:fb_mobile_level_achieved",
                       }));
     EXPECT_TRUE(Logged("KPIs: Initializing SplashScreen"));

@@ -7,6 +7,7 @@
 #include "game/progress/level.h"
 #include "game/stage/gameplay_manager.h"
 #include "game/stage/stage.h"
+#include "game/transports/hatch_transition.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/configurable_joint.h"
 #include "platform/physics/physics.h"
@@ -35,6 +36,14 @@ class SceneFilesTest : public game_testing::GameFixture {
             tags.push_back(c->tag());
         return tags;
     }
+    /// Whether a hatch's trigger is at a heading on a ring.
+    static bool HatchAt(float headingDeg, float y) {
+        const float a = headingDeg * 3.14159265f / 180.f;
+        for (platform::Collider* c :
+             platform::Physics::OverlapSphere(Vec3(4.f * std::sin(a), y, 4.f * std::cos(a)), 0.3f))
+            if (c->GetComponent<Gloopa::HatchTransition>()) return true;
+        return false;
+    }
     static bool Has(const std::vector<std::string>& v, const std::string& s) {
         return std::find(v.begin(), v.end(), s) != v.end();
     }
@@ -45,7 +54,7 @@ TEST_F(SceneFilesTest, SplashLeadsThroughBootToTheSavedLevel) {
     LoadNow("Splash");
     Seconds(4.5f);  // the maker's logo: 1 s in, 2 s shown, 1 s out, then the load
     EXPECT_EQ(loads, (std::vector<std::string>{"Splash", "Boot", "Level2"}));
-    EXPECT_EQ(Gloopa::GameManager::LevelCount, 6);
+    EXPECT_EQ(Gloopa::GameManager::LevelCount, ShippedLevelCount());
     EXPECT_EQ(Gloopa::GameManager::GetChapterNumber(3), 1);
     EXPECT_EQ(platform::Log::ErrorCount(), errorsBefore) << (logLines.empty() ? "" : logLines.back());
 }
@@ -73,9 +82,10 @@ TEST_P(LevelSceneTest, TowerOfStagesEndingInTheEndStage) {
         EXPECT_EQ(s->isEndStage, i + 1 == stages.size()) << s->name();
         if (i > 0) EXPECT_LT(s->stageHeight(), stages[i - 1]->stageHeight());
         if (s->isEndStage) continue;
-        // The way down is open, and where the ball lands coming from above is not.
+        // The way down is open (or a hatch), and where the ball lands coming from above is not.
         const float y = s->stageHeight() - 0.25f;
-        EXPECT_FALSE(Has(TagsAt(s->autoplayHoleAngle, y), "Platform")) << s->name();
+        if (!HatchAt(s->autoplayHoleAngle, s->stageHeight() + 0.75f))
+            EXPECT_FALSE(Has(TagsAt(s->autoplayHoleAngle, y), "Platform")) << s->name();
         const float entry = i == 0 ? 180.f : stages[i - 1]->autoplayHoleAngle;
         const auto landing = TagsAt(entry, y);
         EXPECT_TRUE(Has(landing, "Platform") || Has(landing, "Cushion")) << s->name();
@@ -86,6 +96,7 @@ TEST_P(LevelSceneTest, TowerOfStagesEndingInTheEndStage) {
     EXPECT_GE(spikes, static_cast<int>(stages.size()) - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelSceneTest, ::testing::Range(1, 7));
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSceneTest,
+                         ::testing::Range(1, game_testing::GameFixture::ShippedLevelCount() + 1));
 
 }  // namespace
