@@ -124,7 +124,10 @@ void AutoplayBot::Steer() {
     }
     // The ball's side follows the drag's sign, flipped when the axis is not inverted.
     const float sign = ball->invertInputAxis ? 1.f : -1.f;
-    const float step = sign * speed / std::max(1.f, ball->inputSensibility) * screen.x;
+    // The ball reads a drag against a 1/60 s frame: a longer frame needs a longer drag.
+    const float frame = world_.clock().unscaledDeltaTime;
+    const float frames = frame > 0.f ? frame / Gloopa::BallMovement::kReferenceFrame : 1.f;
+    const float step = sign * speed / std::max(1.f, ball->inputSensibility) * screen.x * frames;
     Vec2 next = finger_ + Vec2(step, 0);
     if (next.x < 20.f || next.x > screen.x - 20.f) {
         // Out of room: lift the finger and put it down again in the middle.

@@ -1,14 +1,12 @@
 #pragma once
-// Wires a world to the project: assets folder, settings (build list, tags,
-// layers, collision matrix), the scene factory, and the first scene.
-#include <memory>
+// Wires the game's world to the project through the shared start-up helper
+// (platform/setup/world_setup.h) and starts the first scene.
 #include <string>
 
 #include "app/options.h"
 
 namespace platform {
 class World;
-class AssetDatabase;
 }  // namespace platform
 
 namespace gloopa_app {
@@ -25,8 +23,7 @@ class EngineSetup {
     std::string assetsRoot() const;
 
   private:
-    void InstallShadowProbe();
-    std::unique_ptr<platform::AssetDatabase> db_;
+    std::string assetsRoot_;
 };
 
 }  // namespace gloopa_app

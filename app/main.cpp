@@ -12,6 +12,7 @@
 #include "app/engine_setup.h"
 #include "app/options.h"
 #include "app/run_stats.h"
+#include "app/sound_setup.h"
 #include "platform/core/event_trace.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gloopa: %s\n", err.c_str());
             return 1;
         }
+        OpenSound(world, opts);
         RunStats stats;
         std::unique_ptr<AutoplayBot> bot;
         if (opts.autoplay) bot = std::make_unique<AutoplayBot>(world);

@@ -39,6 +39,7 @@ const char* UsageText() {
            "  --at SECONDS          game time of the screenshot (default 2)\n"
            "  --crash-at SECONDS    kill the process with SIGKILL at that game time (save tests)\n"
            "  --trace FILE          write every event raised as a JSON line\n"
+           "  --sound               (headless) play sound through the audio device as well\n"
            "  --help                this text\n";
 }
 
@@ -59,6 +60,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         else if (a == "--autoplay")
             o.autoplay = true;
+        else if (a == "--sound")
+            o.sound = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--scene" || a == "--data-dir" || a == "--assets" || a == "--trace" ||

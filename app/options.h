@@ -8,6 +8,7 @@ namespace gloopa_app {
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    bool sound = false;     // headless runs open the sound device too
     std::string scene;      // begin in this scene instead of build-list scene 0
     std::string dataDir;    // prefs, analytics and logs
     std::string assetsDir;  // settings, scenes, templates

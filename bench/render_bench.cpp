@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/gfx/draw_list.h"
+#include "platform/setup/world_setup.h"
 
 using namespace platform;
 
@@ -15,12 +16,11 @@ namespace {
 
 struct ShowcaseWorld {
     World world;
-    AssetDatabase db{std::string(GLOOPA_SOURCE_DIR) + "/assets"};
     bool ok = false;
 
     explicit ShowcaseWorld(int extraTowers) {
+        if (!SetUpWorld(world, {std::string(GLOOPA_SOURCE_DIR) + "/assets", ""}).empty()) return;
         world.SetBuildList({"Showcase"});
-        world.SetSceneFactory(MakeSceneFactory(db));
         world.LoadScene("Showcase");
         world.FlushSceneLoads();
         SceneObject* tower = world.Find("Tower");

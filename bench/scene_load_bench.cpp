@@ -65,7 +65,7 @@ void BM_LoadScene300Objects(benchmark::State& state) {
     world.SetBuildList({"Bench"});
     std::string error;
     world.SetSceneFactory([&](platform::World& w, platform::Scene& s) {
-        error = db.LoadSceneInto(w, s, s.name());
+        error = db.LoadSceneInto(w, s, s.name()).message();
         return error;
     });
     size_t objects = 0;

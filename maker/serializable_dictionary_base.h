@@ -72,17 +72,17 @@ struct SerializableDictionaryCodec final : platform::FieldCodec {
     using V = typename D::mapped_type;
     static_assert(std::is_same_v<K, std::string> || std::is_same_v<K, int>, "keys are texts or integers");
 
-    static std::string KeyFromText(const std::string& text, K& out) {
+    static platform::Status KeyFromText(const std::string& text, K& out) {
         if constexpr (std::is_same_v<K, std::string>) {
             out = text;
-            return "";
+            return {};
         } else {
             const char* first = text.data();
             const char* last = first + text.size();
             auto [ptr, ec] = std::from_chars(first, last, out);
             if (text.empty() || ec != std::errc() || ptr != last)
-                return "key '" + text + "' is not an integer";
-            return "";
+                return platform::Status::Error("key '" + text + "' is not an integer");
+            return {};
         }
     }
     static std::string KeyToText(const K& key) {
@@ -92,23 +92,24 @@ struct SerializableDictionaryCodec final : platform::FieldCodec {
             return std::to_string(key);
     }
 
-    std::string Read(const platform::Json& j, void* field, platform::LoadContext& ctx,
-                     const std::string& where) const override {
-        if (!j.is_object()) return "expected an object of entries";
+    platform::Status Read(const platform::Json& j, void* field, platform::LoadContext& ctx,
+                          const std::string& where) const override {
+        if (!j.is_object()) return platform::Status::Error("expected an object of entries");
         D& d = *static_cast<D*>(field);
         d.Clear();
         const platform::FieldCodec* inner = platform::CodecFor<V>();
         for (auto it = j.begin(); it != j.end(); ++it) {
             K key{};
-            if (auto e = KeyFromText(it.key(), key); !e.empty()) return e;
+            if (auto e = KeyFromText(it.key(), key); !e.ok()) return e;
             // Integer keys "1" and "01" name the same entry; say so rather than
             // keep one of them silently.
-            if (d.ContainsKey(key)) return "key '" + it.key() + "' repeats an earlier key";
+            if (d.ContainsKey(key))
+                return platform::Status::Error("key '" + it.key() + "' repeats an earlier key");
             V& value = d[key];
-            if (auto e = inner->Read(it.value(), &value, ctx, where + "/" + it.key()); !e.empty())
-                return "entry '" + it.key() + "': " + e;
+            if (auto e = inner->Read(it.value(), &value, ctx, where + "/" + it.key()); !e.ok())
+                return platform::Status::Error("entry '" + it.key() + "': " + e.message());
         }
-        return "";
+        return {};
     }
     void Copy(void* dst, const void* src, const platform::CloneContext& ctx) const override {
         const D& s = *static_cast<const D*>(src);

@@ -108,7 +108,12 @@ void BallMovement::Update() {
         if (in.GetMouseButtonDown(0) || in.GetMouseButtonUp(0)) {
             lastMousePosition = p;
         } else if (in.GetMouseButton(0)) {
-            const float delta = p.x - lastMousePosition.x;
+            float delta = p.x - lastMousePosition.x;
+            // A frame's movement is read against a 1/60 s frame, so the same drag
+            // turns the ball the same amount at any frame rate. With the reference
+            // held at the press point the offset is no rate and needs no scaling.
+            const float frame = world()->clock().unscaledDeltaTime;
+            if (inputKeepSwerving && frame > 0.f) delta *= kReferenceFrame / frame;
             const float width = std::max(1.f, in.screenSize().x);
             inputDelta = std::fabs(delta / width);
             const float s = invertInputAxis ? 1.f : -1.f;

@@ -66,6 +66,9 @@ class BallMovement : public platform::Component {
     float side = 0.f;
     float inputDelta = 0.f;
 
+    /// Frame length the drag speed is measured against (the feel at 60 fps).
+    static constexpr float kReferenceFrame = 1.f / 60.f;
+
     // --- Static access -------------------------------------------------------
     /// The ball of the loaded level: the last created one while alive, else the
     /// first BallMovement found among the loaded scenes (null when none).

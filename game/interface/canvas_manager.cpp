@@ -12,6 +12,7 @@
 #include "maker/generic_routines.h"
 #include "platform/anim/particle_system.h"
 #include "platform/core/prefs.h"
+#include "platform/core/prefs_transaction.h"
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
@@ -156,7 +157,13 @@ void CanvasManager::VictoryStep1(int currencyCollected) {
 
 void CanvasManager::VictoryStep3(int currencyCollected) {
     if (auto* hud = currencyHud.Get()) hud->SetAnimationTime(coinFlyTime - 0.5f);
-    CurrencyManager::SetCurrency(CurrencyManager::Currency() + currencyCollected);
+    {
+        // The coins and the advance are one save: a kill at any moment after
+        // it neither replays the level nor pays its coins twice.
+        platform::PrefsTransaction save;
+        CurrencyManager::SetCurrency(CurrencyManager::Currency() + currencyCollected);
+        GameManager::BankNextLevel();
+    }
     GenericRoutines::DoAfterTime(
         coinFlyTime,
         [this] {

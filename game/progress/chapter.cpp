@@ -22,15 +22,15 @@ struct AllChaptersCodec final : platform::FieldCodec {
         static platform::RecordCodec<Gloopa::AllChapters> c;
         return c;
     }
-    std::string Read(const platform::Json& j, void* f, platform::LoadContext& ctx,
-                     const std::string& where) const override {
+    platform::Status Read(const platform::Json& j, void* f, platform::LoadContext& ctx,
+                          const std::string& where) const override {
         if (!j.is_string()) return Inline().Read(j, f, ctx, where);
         const std::string path = j.get<std::string>();
         platform::Json doc;
-        if (auto e = platform::Assets().LoadJson(path, doc); !e.empty()) return e;
-        if (auto e = Inline().Read(doc, f, ctx, platform::AssetDisplayName(path) + "#"); !e.empty())
-            return platform::AssetDisplayName(path) + ": " + e;
-        return "";
+        if (auto e = platform::Assets().LoadJson(path, doc); !e.ok()) return e;
+        if (auto e = Inline().Read(doc, f, ctx, platform::AssetDisplayName(path) + "#"); !e.ok())
+            return platform::Status::Error(platform::AssetDisplayName(path) + ": " + e.message());
+        return {};
     }
     void Copy(void* d, const void* s, const platform::CloneContext& ctx) const override {
         Inline().Copy(d, s, ctx);

@@ -104,12 +104,29 @@ void GameManager::OnDestroy() {
 
 void GameManager::LoadLevel(int level, bool firstLevel) {
     if (!firstLevel) FirstLevelInSession = false;
+    if (level == 0 && bankedLevel_ >= 0) {
+        // The advance was stored with the win's coins: load that level only.
+        const int banked = bankedLevel_;
+        bankedLevel_ = -1;
+        LoadChosen(banked);
+        return;
+    }
+    bankedLevel_ = -1;
+    LoadChosen(ChooseAndStore(level, firstLevel));
+}
+
+void GameManager::BankNextLevel() {
+    if (bankedLevel_ >= 0) return;  // a level replayed after its win advances once
+    bankedLevel_ = ChooseAndStore(0, false);
+}
+
+int GameManager::ChooseAndStore(int level, bool resumeStored) {
     if (level == 0) level = CurrentLevel + 1;
     if (level < LevelCount) {
         CurrentLevel = level;
     } else {
         ++CurrentLevel;
-        if (firstLevel && PreferenceStore::HasKey(kActualCurrentLevelKey))
+        if (resumeStored && PreferenceStore::HasKey(kActualCurrentLevelKey))
             level = PreferenceStore::GetInt(kActualCurrentLevelKey, 0);
         else
             level = GetRandomRealLevel();
@@ -117,6 +134,10 @@ void GameManager::LoadLevel(int level, bool firstLevel) {
     ActualCurrentLevel = level;
     PreferenceStore::SetInt(kActualCurrentLevelKey, ActualCurrentLevel);
     PreferenceStore::SetInt(kCurrentLevelKey, CurrentLevel);
+    return level;
+}
+
+void GameManager::LoadChosen(int level) {
     const GameManager* gm = Instance.Get();
     if (gm && gm->uniqueScene)
         Load(gm->uniqueSceneName);
@@ -195,6 +216,7 @@ void GameManager::ResetStaticsForTests() {
     CurrentLevel = 0;
     LevelCount = 1;
     ActualCurrentLevel = 1;
+    bankedLevel_ = -1;
 }
 
 }  // namespace Gloopa

@@ -54,6 +54,10 @@ class GameManager : public platform::Component {
     static void ResetGame();
     /// Stores the counters without loading a scene.
     static void SaveLevel();
+    /// Chooses and stores the level after CurrentLevel without loading it (a
+    /// win banks its advance with its coins); the next LoadLevel(0, ...) then
+    /// loads that level instead of advancing again. Once per banked advance.
+    static void BankNextLevel();
     static int GetChapterNumber(int levelNumber);
     static int GetChapterNumber();
     static int GetLevelIndexInChapter(int levelNumber);
@@ -73,6 +77,10 @@ class GameManager : public platform::Component {
 
   private:
     static int GetRandomRealLevel();
+    /// Steps 2-5 of LoadLevel: the level index to load, counters stored.
+    static int ChooseAndStore(int level, bool resumeStored);
+    static void LoadChosen(int level);
+    static inline int bankedLevel_ = -1;
     void OnSceneLoaded(platform::Scene* scene, platform::LoadSceneMode mode);
     bool subscribed_ = false;
     bool skipCreationScene_ = false;

@@ -25,13 +25,13 @@ const PathCurve& PipePath::Curve() const {
     platform::Transform* tr = transform();
     // The stamp changes with any change of this transform or its parents.
     const uint64_t stamp = tr->changeStamp();
-    if (stamp != builtStamp_ || points.size() != builtCount_) {
+    if (stamp != builtStamp_ || points != builtPoints_) {
         std::vector<Vec3> world;
         world.reserve(points.size());
         for (const Vec3& p : points) world.push_back(tr->TransformPoint(p));
         curve_.Build(world);
         builtStamp_ = stamp;
-        builtCount_ = points.size();
+        builtPoints_ = points;
     }
     return curve_;
 }

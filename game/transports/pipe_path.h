@@ -49,7 +49,7 @@ class PipePath : public platform::Component {
 
     mutable PathCurve curve_;
     mutable uint64_t builtStamp_ = ~0ull;
-    mutable size_t builtCount_ = ~size_t(0);
+    mutable std::vector<platform::Vec3> builtPoints_;
 };
 
 }  // namespace Gloopa

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/services.h"
 
 namespace platform::anim {
 
@@ -59,34 +60,33 @@ int ControllerDef::FindParameterHash(int h) const {
 
 namespace {
 
-// Parsing helpers: each returns "" or "<pointer>: <message>".
-std::string Err(const std::string& where, const std::string& msg) { return where + ": " + msg; }
+// Parsing helpers: each fails with "<pointer>: <message>".
+Status Err(const std::string& where, const std::string& msg) { return Status::Error(where + ": " + msg); }
 
-std::string ReadNumber(const Json& o, const char* key, const std::string& where, float& out) {
-    if (!o.contains(key)) return "";
+Status ReadNumber(const Json& o, const char* key, const std::string& where, float& out) {
+    if (!o.contains(key)) return {};
     if (!o[key].is_number()) return Err(where + "/" + key, "expected a number");
     out = o[key].get<float>();
-    return "";
+    return {};
 }
 
-std::string ReadBool(const Json& o, const char* key, const std::string& where, bool& out) {
-    if (!o.contains(key)) return "";
+Status ReadBool(const Json& o, const char* key, const std::string& where, bool& out) {
+    if (!o.contains(key)) return {};
     if (!o[key].is_boolean()) return Err(where + "/" + key, "expected true or false");
     out = o[key].get<bool>();
-    return "";
+    return {};
 }
 
-std::string ReadName(const Json& o, const char* key, const std::string& where, std::string& out,
-                     bool required) {
-    if (!o.contains(key)) return required ? Err(where, std::string("missing \"") + key + "\"") : "";
+Status ReadName(const Json& o, const char* key, const std::string& where, std::string& out, bool required) {
+    if (!o.contains(key)) return required ? Err(where, std::string("missing \"") + key + "\"") : Status();
     if (!o[key].is_string() || o[key].get<std::string>().empty())
         return Err(where + "/" + key, "expected a non-empty name");
     out = o[key].get<std::string>();
-    return "";
+    return {};
 }
 
-std::string ReadChannel(const Json& s, const char* key, const std::string& where, Channel& ch) {
-    if (!s.contains(key)) return "";
+Status ReadChannel(const Json& s, const char* key, const std::string& where, Channel& ch) {
+    if (!s.contains(key)) return {};
     const std::string w = where + "/" + key;
     const Json& a = s[key];
     if (!a.is_array()) return Err(w, "expected an array of keys {\"t\": seconds, \"v\": [x, y, z]}");
@@ -103,18 +103,18 @@ std::string ReadChannel(const Json& s, const char* key, const std::string& where
         if (!ch.keys.empty() && nk.t < ch.keys.back().t) return Err(wk + "/t", "keys must be in time order");
         ch.keys.push_back(nk);
     }
-    return "";
+    return {};
 }
 
-std::string ReadState(const Json& s, const std::string& w, StateDef& st) {
+Status ReadState(const Json& s, const std::string& w, StateDef& st) {
     if (!s.is_object()) return Err(w, "expected a state object");
-    if (auto e = ReadName(s, "name", w, st.name, true); !e.empty()) return e;
+    if (auto e = ReadName(s, "name", w, st.name, true); !e.ok()) return e;
     st.hash = HashName(st.name);
     for (const char* ch : {"scale", "position", "rotation"}) {
         Channel& c = std::string(ch) == "scale"      ? st.scale
                      : std::string(ch) == "position" ? st.position
                                                      : st.rotation;
-        if (auto e = ReadChannel(s, ch, w, c); !e.empty()) return e;
+        if (auto e = ReadChannel(s, ch, w, c); !e.ok()) return e;
     }
     float lastKey = 0;
     bool anyKey = false;
@@ -124,10 +124,10 @@ std::string ReadState(const Json& s, const std::string& w, StateDef& st) {
             anyKey = true;
         }
     st.duration = anyKey && lastKey > 0 ? lastKey : 1.f;
-    if (auto e = ReadNumber(s, "duration", w, st.duration); !e.empty()) return e;
+    if (auto e = ReadNumber(s, "duration", w, st.duration); !e.ok()) return e;
     if (st.duration < 0) return Err(w + "/duration", "must not be negative");
-    if (auto e = ReadBool(s, "loop", w, st.loop); !e.empty()) return e;
-    if (auto e = ReadNumber(s, "speed", w, st.speed); !e.empty()) return e;
+    if (auto e = ReadBool(s, "loop", w, st.loop); !e.ok()) return e;
+    if (auto e = ReadNumber(s, "speed", w, st.speed); !e.ok()) return e;
     if (s.contains("interpolation")) {
         const Json& m = s["interpolation"];
         if (m == "linear")
@@ -145,7 +145,7 @@ std::string ReadState(const Json& s, const std::string& w, StateDef& st) {
             const Json& ev = a[i];
             if (!ev.is_object()) return Err(we, "expected {\"t\", \"method\", \"arg\"}");
             EventDef d;
-            if (auto e = ReadName(ev, "method", we, d.method, true); !e.empty()) return e;
+            if (auto e = ReadName(ev, "method", we, d.method, true); !e.ok()) return e;
             if (!ev.contains("t")) return Err(we, "missing \"t\"");
             if (ev["t"] == "end")
                 d.atEnd = true;
@@ -157,14 +157,14 @@ std::string ReadState(const Json& s, const std::string& w, StateDef& st) {
             st.events.push_back(std::move(d));
         }
     }
-    return "";
+    return {};
 }
 
-std::string ReadCondition(const Json& c, const std::string& w, const ControllerDef& def, ConditionDef& cd) {
+Status ReadCondition(const Json& c, const std::string& w, const ControllerDef& def, ConditionDef& cd) {
     if (!c.is_object()) return Err(w, "expected {\"parameter\", \"mode\"}");
     std::string pname, mode;
-    if (auto e = ReadName(c, "parameter", w, pname, true); !e.empty()) return e;
-    if (auto e = ReadName(c, "mode", w, mode, true); !e.empty()) return e;
+    if (auto e = ReadName(c, "parameter", w, pname, true); !e.ok()) return e;
+    if (auto e = ReadName(c, "mode", w, mode, true); !e.ok()) return e;
     cd.parameter = def.FindParameter(pname);
     if (cd.parameter < 0) return Err(w + "/parameter", "unknown parameter '" + pname + "'");
     const ParamType type = def.parameters[static_cast<size_t>(cd.parameter)].type;
@@ -184,17 +184,17 @@ std::string ReadCondition(const Json& c, const std::string& w, const ControllerD
     if (type != wanted) return Err(w + "/mode", "'" + mode + "' does not fit parameter '" + pname + "'");
     if (wanted == ParamType::Float) {
         if (!c.contains("threshold")) return Err(w, "missing \"threshold\"");
-        if (auto e = ReadNumber(c, "threshold", w, cd.threshold); !e.empty()) return e;
+        if (auto e = ReadNumber(c, "threshold", w, cd.threshold); !e.ok()) return e;
     }
-    return "";
+    return {};
 }
 
-std::string ReadTransition(const Json& t, const std::string& w, const ControllerDef& def,
-                           const LayerDef& layer, TransitionDef& td) {
+Status ReadTransition(const Json& t, const std::string& w, const ControllerDef& def, const LayerDef& layer,
+                      TransitionDef& td) {
     if (!t.is_object()) return Err(w, "expected a transition object");
     std::string from, to;
-    if (auto e = ReadName(t, "from", w, from, true); !e.empty()) return e;
-    if (auto e = ReadName(t, "to", w, to, true); !e.empty()) return e;
+    if (auto e = ReadName(t, "from", w, from, true); !e.ok()) return e;
+    if (auto e = ReadName(t, "to", w, to, true); !e.ok()) return e;
     td.from = from == "Any State" ? kAnyState : layer.FindState(from);
     if (td.from == -1) return Err(w + "/from", "unknown state '" + from + "'");
     td.to = layer.FindState(to);
@@ -204,31 +204,30 @@ std::string ReadTransition(const Json& t, const std::string& w, const Controller
         if (!a.is_array()) return Err(w + "/conditions", "expected an array");
         for (size_t i = 0; i < a.size(); ++i) {
             ConditionDef cd;
-            if (auto e = ReadCondition(a[i], w + "/conditions/" + std::to_string(i), def, cd); !e.empty())
+            if (auto e = ReadCondition(a[i], w + "/conditions/" + std::to_string(i), def, cd); !e.ok())
                 return e;
             td.conditions.push_back(cd);
         }
     }
     if (t.contains("exitTime") && !t["exitTime"].is_null()) {
         float et = 0;
-        if (auto e = ReadNumber(t, "exitTime", w, et); !e.empty()) return e;
+        if (auto e = ReadNumber(t, "exitTime", w, et); !e.ok()) return e;
         if (et < 0) return Err(w + "/exitTime", "must not be negative");
         td.exitTime = et;
     }
     if (td.conditions.empty() && !td.exitTime) return Err(w, "a transition needs conditions or an exitTime");
-    if (auto e = ReadNumber(t, "duration", w, td.duration); !e.empty()) return e;
+    if (auto e = ReadNumber(t, "duration", w, td.duration); !e.ok()) return e;
     if (td.duration < 0) return Err(w + "/duration", "must not be negative");
-    if (auto e = ReadNumber(t, "offset", w, td.offset); !e.empty()) return e;
-    if (auto e = ReadBool(t, "canTransitionToSelf", w, td.canTransitionToSelf); !e.empty()) return e;
-    return "";
+    if (auto e = ReadNumber(t, "offset", w, td.offset); !e.ok()) return e;
+    if (auto e = ReadBool(t, "canTransitionToSelf", w, td.canTransitionToSelf); !e.ok()) return e;
+    return {};
 }
 
-std::string ReadLayer(const Json& l, const std::string& w, size_t index, const ControllerDef& def,
-                      LayerDef& ld) {
+Status ReadLayer(const Json& l, const std::string& w, size_t index, const ControllerDef& def, LayerDef& ld) {
     if (!l.is_object()) return Err(w, "expected a layer object");
     ld.name = "Layer" + std::to_string(index);
-    if (auto e = ReadName(l, "name", w, ld.name, false); !e.empty()) return e;
-    if (auto e = ReadNumber(l, "weight", w, ld.weight); !e.empty()) return e;
+    if (auto e = ReadName(l, "name", w, ld.name, false); !e.ok()) return e;
+    if (auto e = ReadNumber(l, "weight", w, ld.weight); !e.ok()) return e;
     ld.weight = index == 0 ? 1.f : math::Clamp01(ld.weight);
     if (l.contains("blending")) {
         if (l["blending"] == "override")
@@ -243,13 +242,13 @@ std::string ReadLayer(const Json& l, const std::string& w, size_t index, const C
     const Json& states = l["states"];
     for (size_t i = 0; i < states.size(); ++i) {
         StateDef st;
-        if (auto e = ReadState(states[i], w + "/states/" + std::to_string(i), st); !e.empty()) return e;
+        if (auto e = ReadState(states[i], w + "/states/" + std::to_string(i), st); !e.ok()) return e;
         if (ld.FindState(st.name) >= 0)
             return Err(w + "/states/" + std::to_string(i) + "/name", "duplicate state '" + st.name + "'");
         ld.states.push_back(std::move(st));
     }
     std::string def0;
-    if (auto e = ReadName(l, "defaultState", w, def0, false); !e.empty()) return e;
+    if (auto e = ReadName(l, "defaultState", w, def0, false); !e.ok()) return e;
     if (!def0.empty()) {
         ld.defaultState = ld.FindState(def0);
         if (ld.defaultState < 0) return Err(w + "/defaultState", "unknown state '" + def0 + "'");
@@ -259,18 +258,17 @@ std::string ReadLayer(const Json& l, const std::string& w, size_t index, const C
         if (!a.is_array()) return Err(w + "/transitions", "expected an array");
         for (size_t i = 0; i < a.size(); ++i) {
             TransitionDef td;
-            if (auto e = ReadTransition(a[i], w + "/transitions/" + std::to_string(i), def, ld, td);
-                !e.empty())
+            if (auto e = ReadTransition(a[i], w + "/transitions/" + std::to_string(i), def, ld, td); !e.ok())
                 return e;
             ld.transitions.push_back(std::move(td));
         }
     }
-    return "";
+    return {};
 }
 
 }  // namespace
 
-std::string ParseController(const Json& j, ControllerDef& def) {
+Status ParseController(const Json& j, ControllerDef& def) {
     if (!j.is_object()) return Err("", "expected an object with \"parameters\" and \"layers\"");
     if (j.contains("parameters")) {
         const Json& a = j["parameters"];
@@ -280,18 +278,18 @@ std::string ParseController(const Json& j, ControllerDef& def) {
             const Json& p = a[i];
             if (!p.is_object()) return Err(w, "expected {\"name\", \"type\"}");
             ParameterDef pd;
-            if (auto e = ReadName(p, "name", w, pd.name, true); !e.empty()) return e;
+            if (auto e = ReadName(p, "name", w, pd.name, true); !e.ok()) return e;
             if (def.FindParameter(pd.name) >= 0)
                 return Err(w + "/name", "duplicate parameter '" + pd.name + "'");
             pd.hash = HashName(pd.name);
             std::string type;
-            if (auto e = ReadName(p, "type", w, type, true); !e.empty()) return e;
+            if (auto e = ReadName(p, "type", w, type, true); !e.ok()) return e;
             if (type == "float") {
                 pd.type = ParamType::Float;
-                if (auto e = ReadNumber(p, "default", w, pd.defaultFloat); !e.empty()) return e;
+                if (auto e = ReadNumber(p, "default", w, pd.defaultFloat); !e.ok()) return e;
             } else if (type == "bool") {
                 pd.type = ParamType::Bool;
-                if (auto e = ReadBool(p, "default", w, pd.defaultBool); !e.empty()) return e;
+                if (auto e = ReadBool(p, "default", w, pd.defaultBool); !e.ok()) return e;
             } else if (type == "trigger") {
                 pd.type = ParamType::Trigger;
             } else {
@@ -305,16 +303,13 @@ std::string ParseController(const Json& j, ControllerDef& def) {
     const Json& layers = j["layers"];
     for (size_t i = 0; i < layers.size(); ++i) {
         LayerDef ld;
-        if (auto e = ReadLayer(layers[i], "/layers/" + std::to_string(i), i, def, ld); !e.empty()) return e;
+        if (auto e = ReadLayer(layers[i], "/layers/" + std::to_string(i), i, def, ld); !e.ok()) return e;
         def.layers.push_back(std::move(ld));
     }
-    return "";
+    return {};
 }
 
-ControllerLibrary& ControllerLibrary::Get() {
-    static ControllerLibrary lib;
-    return lib;
-}
+ControllerLibrary& ControllerLibrary::Get() { return ServiceOrDefault<ControllerLibrary>(); }
 
 ControllerLibrary::ControllerLibrary() {
     // This file sits at <source>/platform/anim/; controllers live in
@@ -344,8 +339,8 @@ std::shared_ptr<const ControllerDef> ControllerLibrary::Build(const std::string&
     auto def = std::make_shared<ControllerDef>();
     def->name = name;
     def->file = file;
-    if (auto e = ParseController(j, *def); !e.empty()) {
-        Log::Error("Animator: " + file + "#" + e);
+    if (auto e = ParseController(j, *def); !e.ok()) {
+        Log::Error("Animator: " + file + "#" + e.message());
         return nullptr;
     }
     return def;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/result.h"
 
 namespace platform::anim {
 
@@ -98,14 +99,15 @@ struct ControllerDef {
 /// Hash used for parameter and state ids (FNV-1a, stable across runs).
 int HashName(const std::string& name);
 
-/// Reads a controller from JSON. Returns "" or an error "<pointer>: <message>",
+/// Reads a controller from JSON; an error reads "<pointer>: <message>",
 /// where the pointer is a JSON pointer into `j` such as "/layers/0/states/2".
-std::string ParseController(const nlohmann::json& j, ControllerDef& out);
+Status ParseController(const nlohmann::json& j, ControllerDef& out);
 
 /// Loads and caches controllers by name; a bad or missing file logs one error
 /// line (with the file and the JSON pointer) and yields null from then on.
 class ControllerLibrary {
   public:
+    /// The current world's library (made on first use, and gone with the world).
     static ControllerLibrary& Get();
     ControllerLibrary();
     /// Folder holding the <name>.json files; default <source tree>/assets/animators

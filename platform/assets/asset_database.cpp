@@ -10,8 +10,6 @@ namespace platform {
 
 namespace {
 
-AssetDatabase* g_current = nullptr;
-
 const char* kSceneNameRule = "scene names use letters, digits, '_', '-' and '/'";
 
 }  // namespace
@@ -35,7 +33,7 @@ void AssetDatabase::SetRoot(std::string root) {
     ClearCache();
 }
 
-std::string AssetDatabase::LoadSettings(ProjectSettings& out) const {
+Status AssetDatabase::LoadSettings(ProjectSettings& out) const {
     return ProjectSettings::LoadFile(root_ + "/settings.json", AssetDisplayName("settings.json"), out);
 }
 
@@ -51,24 +49,24 @@ std::shared_ptr<const Json> AssetDatabase::TemplateDocument(const std::string& n
         return nullptr;
     }
     auto doc = std::make_shared<Json>();
-    if (auto e = ReadJsonFile(path, AssetDisplayName("templates/" + name + ".json"), *doc); !e.empty()) {
-        error = e;
+    if (auto e = ReadJsonFile(path, AssetDisplayName("templates/" + name + ".json"), *doc); !e.ok()) {
+        error = e.message();
         return nullptr;
     }
     templates_[name] = doc;
     return doc;
 }
 
-std::string AssetDatabase::LoadSceneInto(World& world, Scene& scene, const std::string& sceneName) {
+Status AssetDatabase::LoadSceneInto(World& world, Scene& scene, const std::string& sceneName) {
     if (!IsSafeAssetName(sceneName))
-        return "scene name '" + sceneName + "' is not allowed (" + kSceneNameRule + ")";
+        return Status::Error("scene name '" + sceneName + "' is not allowed (" + kSceneNameRule + ")");
     const std::string display = AssetDisplayName("scenes/" + sceneName + ".json");
     Json doc;
-    if (auto e = ReadJsonFile(root_ + "/scenes/" + sceneName + ".json", display, doc); !e.empty()) return e;
+    if (auto e = ReadJsonFile(root_ + "/scenes/" + sceneName + ".json", display, doc); !e.ok()) return e;
     SceneDef def;
     {
         SceneParser parser(*this);
-        if (auto e = parser.ParseScene(doc, display, def); !e.empty()) return e;
+        if (auto e = parser.ParseScene(doc, display, def); !e.ok()) return e;
     }
 
     const size_t keep = scene.ObjectCount();
@@ -81,10 +79,10 @@ std::string AssetDatabase::LoadSceneInto(World& world, Scene& scene, const std::
         if (!o) break;
         roots.push_back(o);
     }
-    if (error.empty()) error = builder.Resolve(roots);
-    if (!error.empty()) world.DiscardBuilt(scene, keep);
+    Status built = error.empty() ? builder.Resolve(roots) : Status::Error(error);
+    if (!built.ok()) world.DiscardBuilt(scene, keep);
     world.EndBuild();
-    return error;
+    return built;
 }
 
 SceneObject* AssetDatabase::InstantiateTemplate(World& world, const std::string& name, Transform* parent,
@@ -112,7 +110,7 @@ SceneObject* AssetDatabase::Instantiate(World& world, const std::string& name, c
     ObjectDef def;
     {
         SceneParser parser(*this);
-        if (auto e = parser.ParseTemplate(name, def); !e.empty()) return fail(e);
+        if (auto e = parser.ParseTemplate(name, def); !e.ok()) return fail(e.message());
     }
     def.name += "(Clone)";
 
@@ -126,7 +124,7 @@ SceneObject* AssetDatabase::Instantiate(World& world, const std::string& name, c
     if (root) {
         if (position) root->transform()->SetPosition(*position);
         if (rotation) root->transform()->SetRotation(*rotation);
-        e = builder.Resolve({});
+        e = builder.Resolve({}).message();
     }
     if (!e.empty()) {
         world.DiscardBuilt(*scene, keep);
@@ -136,25 +134,26 @@ SceneObject* AssetDatabase::Instantiate(World& world, const std::string& name, c
     return e.empty() ? root : fail(e);
 }
 
-std::string AssetDatabase::LoadJson(const std::string& relativePath, Json& out) const {
+Status AssetDatabase::LoadJson(const std::string& relativePath, Json& out) const {
     if (!IsSafeRelativePath(relativePath))
-        return "'" + relativePath +
-               "' is not a path inside assets/ (segments of letters, digits, '_', '-', '.')";
+        return Status::Error("'" + relativePath +
+                             "' is not a path inside assets/ (segments of letters, digits, '_', '-', '.')");
     return ReadJsonFile(root_ + "/" + relativePath, AssetDisplayName(relativePath), out);
 }
 
 AssetDatabase& AssetDatabase::Current() {
-    if (g_current) return *g_current;
+    if (AssetDatabase* db = FindService<AssetDatabase>()) return *db;
     static AssetDatabase fallback;
     return fallback;
 }
 
-void AssetDatabase::SetCurrent(AssetDatabase* db) { g_current = db; }
+void AssetDatabase::SetCurrent(AssetDatabase* db) { CurrentServices().Lend(db); }
 
 AssetDatabase& Assets() { return AssetDatabase::Current(); }
 
 SceneFactory MakeSceneFactory(AssetDatabase& db) {
-    return [&db](World& world, Scene& scene) { return db.LoadSceneInto(world, scene, scene.name()); };
+    return
+        [&db](World& world, Scene& scene) { return db.LoadSceneInto(world, scene, scene.name()).message(); };
 }
 
 }  // namespace platform

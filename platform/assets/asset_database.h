@@ -36,11 +36,11 @@ class AssetDatabase {
     void SetRoot(std::string root);
 
     /// Reads <root>/settings.json.
-    std::string LoadSettings(ProjectSettings& out) const;
+    Status LoadSettings(ProjectSettings& out) const;
 
-    /// Builds <root>/scenes/<sceneName>.json into `scene`. Returns "" or the
-    /// error; on error nothing of the file is left in the world.
-    std::string LoadSceneInto(World& world, Scene& scene, const std::string& sceneName);
+    /// Builds <root>/scenes/<sceneName>.json into `scene`; on error nothing of
+    /// the file is left in the world.
+    Status LoadSceneInto(World& world, Scene& scene, const std::string& sceneName);
 
     /// Builds the template <root>/templates/<name>.json into the world, under
     /// `parent` (in its scene) or as a root of the active scene. The root is
@@ -56,15 +56,15 @@ class AssetDatabase {
 
     /// Reads <root>/<relativePath> ("data/chapters.json"). The path may not
     /// leave the folder: segments of letters, digits, '_', '-' and '.'.
-    std::string LoadJson(const std::string& relativePath, Json& out) const;
+    Status LoadJson(const std::string& relativePath, Json& out) const;
 
     /// Reads a data asset into a record type (declared with GLOOPA_RECORD_DECL).
     /// Fields the file leaves out keep their values in `out`.
     template <class T>
-    std::string LoadRecord(const std::string& relativePath, T& out) const {
+    Status LoadRecord(const std::string& relativePath, T& out) const {
         static_assert(IsRecord<T>::value, "LoadRecord needs a type declared with GLOOPA_RECORD_DECL");
         Json j;
-        if (auto e = LoadJson(relativePath, j); !e.empty()) return e;
+        if (auto e = LoadJson(relativePath, j); !e.ok()) return e;
         LoadContext ctx;
         return ReadWithPlace(*CodecFor<T>(), j, &out, ctx, "assets/" + relativePath + "#");
     }
@@ -72,11 +72,11 @@ class AssetDatabase {
     /// Forgets parsed templates (they are read again on next use).
     void ClearCache() { templates_.clear(); }
 
-    /// The database game code uses (set by the app; a default one on the
-    /// default root otherwise).
+    /// The database game code uses: the current world's (installed by the
+    /// start-up helper), else a default one on the default root.
     static AssetDatabase& Current();
-    /// Makes `db` the current database (null: back to the default one). The
-    /// caller keeps ownership and must reset it before `db` goes away.
+    /// Lends `db` to the current world (to the process while no world exists);
+    /// null takes it back. The caller keeps ownership.
     static void SetCurrent(AssetDatabase* db);
 
   private:

@@ -5,9 +5,9 @@
 
 namespace platform {
 
-std::string ReadJsonFile(const std::string& fullPath, const std::string& displayName, Json& out) {
+Status ReadJsonFile(const std::string& fullPath, const std::string& displayName, Json& out) {
     std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return displayName + ": file not found";
+    if (!in) return Status::Error(displayName + ": file not found");
     std::stringstream ss;
     ss << in.rdbuf();
     try {
@@ -17,10 +17,11 @@ std::string ReadJsonFile(const std::string& fullPath, const std::string& display
         // that part and drop its exception id.
         std::string what = e.what();
         const size_t at = what.find("parse error at ");
-        if (at != std::string::npos) return displayName + ": invalid JSON " + what.substr(at + 12);
-        return displayName + ": invalid JSON: " + what;
+        if (at != std::string::npos)
+            return Status::Error(displayName + ": invalid JSON " + what.substr(at + 12));
+        return Status::Error(displayName + ": invalid JSON: " + what);
     }
-    return "";
+    return {};
 }
 
 std::string PointerToken(const std::string& key) {
@@ -62,10 +63,11 @@ bool SegmentsOk(const std::string& s, bool allowDots) {
 bool IsSafeAssetName(const std::string& name) { return SegmentsOk(name, false); }
 bool IsSafeRelativePath(const std::string& path) { return SegmentsOk(path, true); }
 
-std::string ReadWithPlace(const FieldCodec& codec, const Json& j, void* value, LoadContext& ctx,
-                          const std::string& where) {
-    std::string msg = codec.Read(j, value, ctx, where);
-    if (msg.empty()) return "";
+Status ReadWithPlace(const FieldCodec& codec, const Json& j, void* value, LoadContext& ctx,
+                     const std::string& where) {
+    Status read = codec.Read(j, value, ctx, where);
+    if (read.ok()) return read;
+    std::string msg = read.message();
     // Peel the codecs' "field 'k': " and "[i]: " prefixes into pointer tokens.
     std::string place = where;
     for (;;) {
@@ -85,7 +87,7 @@ std::string ReadWithPlace(const FieldCodec& codec, const Json& j, void* value, L
             break;
         }
     }
-    return place + ": " + msg;
+    return Status::Error(place + ": " + msg);
 }
 
 }  // namespace platform

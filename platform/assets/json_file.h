@@ -9,7 +9,7 @@ namespace platform {
 
 /// Reads and parses `fullPath`. Errors name `displayName` ("assets/scenes/A.json"):
 /// "<display>: file not found" or "<display>: invalid JSON at line L, column C: ...".
-std::string ReadJsonFile(const std::string& fullPath, const std::string& displayName, Json& out);
+Status ReadJsonFile(const std::string& fullPath, const std::string& displayName, Json& out);
 
 /// Escapes one JSON pointer token ("~" -> "~0", "/" -> "~1").
 std::string PointerToken(const std::string& key);
@@ -24,8 +24,8 @@ bool IsSafeRelativePath(const std::string& path);
 
 /// Reads `j` through `codec` into `value` and turns the codec's nested
 /// message ("field 'a': [2]: expected a number") into a place under `where`
-/// ("<where>/a/2: expected a number"). Returns "" on success.
-std::string ReadWithPlace(const FieldCodec& codec, const Json& j, void* value, LoadContext& ctx,
-                          const std::string& where);
+/// ("<where>/a/2: expected a number").
+Status ReadWithPlace(const FieldCodec& codec, const Json& j, void* value, LoadContext& ctx,
+                     const std::string& where);
 
 }  // namespace platform

@@ -10,53 +10,53 @@ namespace platform {
 
 namespace {
 
-std::string ReadNames(const Json& j, const std::string& where, std::vector<std::string>& out,
-                      bool allowEmpty) {
-    if (!j.is_array()) return where + ": expected an array of names";
+Status ReadNames(const Json& j, const std::string& where, std::vector<std::string>& out, bool allowEmpty) {
+    if (!j.is_array()) return Status::Error(where + ": expected an array of names");
     out.clear();
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_string()) return where + "/" + std::to_string(i) + ": expected a string";
+        if (!j[i].is_string()) return Status::Error(where + "/" + std::to_string(i) + ": expected a string");
         std::string s = j[i].get<std::string>();
-        if (s.empty() && !allowEmpty) return where + "/" + std::to_string(i) + ": empty name";
+        if (s.empty() && !allowEmpty) return Status::Error(where + "/" + std::to_string(i) + ": empty name");
         if (!s.empty() && std::find(out.begin(), out.end(), s) != out.end())
-            return where + "/" + std::to_string(i) + ": '" + s + "' is listed twice";
+            return Status::Error(where + "/" + std::to_string(i) + ": '" + s + "' is listed twice");
         out.push_back(std::move(s));
     }
-    return "";
+    return {};
 }
 
 }  // namespace
 
-std::string ProjectSettings::FromJson(const Json& j, const std::string& file, ProjectSettings& out) {
+Status ProjectSettings::FromJson(const Json& j, const std::string& file, ProjectSettings& out) {
     out = ProjectSettings{};
     const std::string at = file + "#";
-    if (!j.is_object()) return at + ": expected an object";
+    if (!j.is_object()) return Status::Error(at + ": expected an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         if (k != "buildList" && k != "tags" && k != "layers" && k != "layerCollisionIgnore")
-            return at + "/" + PointerToken(k) + ": unknown key '" + k + "'";
+            return Status::Error(at + "/" + PointerToken(k) + ": unknown key '" + k + "'");
     }
     if (j.contains("buildList"))
-        if (auto e = ReadNames(j["buildList"], at + "/buildList", out.buildList, false); !e.empty()) return e;
+        if (auto e = ReadNames(j["buildList"], at + "/buildList", out.buildList, false); !e.ok()) return e;
     if (j.contains("tags"))
-        if (auto e = ReadNames(j["tags"], at + "/tags", out.tags, false); !e.empty()) return e;
+        if (auto e = ReadNames(j["tags"], at + "/tags", out.tags, false); !e.ok()) return e;
 
     std::vector<std::string> layers = {"Default"};
     if (j.contains("layers"))
-        if (auto e = ReadNames(j["layers"], at + "/layers", layers, true); !e.empty()) return e;
+        if (auto e = ReadNames(j["layers"], at + "/layers", layers, true); !e.ok()) return e;
     if (layers.size() > 32)
-        return at + "/layers: at most 32 layers (got " + std::to_string(layers.size()) + ")";
-    if (layers.empty() || layers[0] != "Default") return at + "/layers/0: layer 0 must be \"Default\"";
+        return Status::Error(at + "/layers: at most 32 layers (got " + std::to_string(layers.size()) + ")");
+    if (layers.empty() || layers[0] != "Default")
+        return Status::Error(at + "/layers/0: layer 0 must be \"Default\"");
     for (size_t i = 0; i < layers.size(); ++i) out.layers[i] = layers[i];
 
     if (j.contains("layerCollisionIgnore")) {
         const Json& m = j["layerCollisionIgnore"];
         const std::string mw = at + "/layerCollisionIgnore";
-        if (!m.is_array()) return mw + ": expected an array of [layer, layer] pairs";
+        if (!m.is_array()) return Status::Error(mw + ": expected an array of [layer, layer] pairs");
         for (size_t i = 0; i < m.size(); ++i) {
             const std::string w = mw + "/" + std::to_string(i);
             if (!m[i].is_array() || m[i].size() != 2 || !m[i][0].is_string() || !m[i][1].is_string())
-                return w + ": expected a pair of layer names";
+                return Status::Error(w + ": expected a pair of layer names");
             std::vector<int> sides[2];
             for (int s = 0; s < 2; ++s) {
                 const std::string name = m[i][static_cast<size_t>(s)].get<std::string>();
@@ -67,7 +67,7 @@ std::string ProjectSettings::FromJson(const Json& j, const std::string& file, Pr
                 }
                 auto f = std::find(out.layers.begin(), out.layers.end(), name);
                 if (name.empty() || f == out.layers.end())
-                    return w + "/" + std::to_string(s) + ": unknown layer '" + name + "'";
+                    return Status::Error(w + "/" + std::to_string(s) + ": unknown layer '" + name + "'");
                 sides[s].push_back(static_cast<int>(f - out.layers.begin()));
             }
             for (int a : sides[0])
@@ -77,13 +77,13 @@ std::string ProjectSettings::FromJson(const Json& j, const std::string& file, Pr
         out.ignoredLayerPairs.erase(std::unique(out.ignoredLayerPairs.begin(), out.ignoredLayerPairs.end()),
                                     out.ignoredLayerPairs.end());
     }
-    return "";
+    return {};
 }
 
-std::string ProjectSettings::LoadFile(const std::string& fullPath, const std::string& displayName,
-                                      ProjectSettings& out) {
+Status ProjectSettings::LoadFile(const std::string& fullPath, const std::string& displayName,
+                                 ProjectSettings& out) {
     Json j;
-    if (auto e = ReadJsonFile(fullPath, displayName, j); !e.empty()) return e;
+    if (auto e = ReadJsonFile(fullPath, displayName, j); !e.ok()) return e;
     return FromJson(j, displayName, out);
 }
 

@@ -28,10 +28,9 @@ struct ProjectSettings {
     std::vector<std::pair<int, int>> ignoredLayerPairs;
 
     /// Reads a settings document; errors name `file` and the JSON pointer.
-    static std::string FromJson(const Json& j, const std::string& file, ProjectSettings& out);
+    static Status FromJson(const Json& j, const std::string& file, ProjectSettings& out);
     /// Reads a settings file; `displayName` is used in errors.
-    static std::string LoadFile(const std::string& fullPath, const std::string& displayName,
-                                ProjectSettings& out);
+    static Status LoadFile(const std::string& fullPath, const std::string& displayName, ProjectSettings& out);
 
     bool LayersCollide(int a, int b) const;
     /// Bit i set: `layer` collides with layer i.

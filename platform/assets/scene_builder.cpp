@@ -31,8 +31,8 @@ SceneObject* SceneBuilder::CreateNode(const ObjectDef& def, Transform* parent, s
                             ? bases[static_cast<size_t>(fd.depth - 1)]
                             : nullptr;
             if (auto e = ReadWithPlace(*fd.field->codec, fd.value, fd.field->address(c), ctx_, fd.where);
-                !e.empty()) {
-                error = e + fd.chain;
+                !e.ok()) {
+                error = e.message() + fd.chain;
                 return nullptr;
             }
             chains_.resize(ctx_.fixups.size(), fd.chain);
@@ -43,7 +43,7 @@ SceneObject* SceneBuilder::CreateNode(const ObjectDef& def, Transform* parent, s
     return o;
 }
 
-std::string SceneBuilder::Resolve(const std::vector<SceneObject*>& roots) {
+Status SceneBuilder::Resolve(const std::vector<SceneObject*>& roots) {
     for (size_t i = 0; i < ctx_.fixups.size(); ++i) {
         const LoadContext::Fixup& fx = ctx_.fixups[i];
         const std::string& chain = chains_[i];
@@ -51,16 +51,16 @@ std::string SceneBuilder::Resolve(const std::vector<SceneObject*>& roots) {
         if (!target) {
             const std::string from = fx.base ? "inside '" + fx.base->gameObject()->name() + "'"
                                              : std::string("from the scene's roots");
-            return fx.where + ": unresolved reference '" + fx.path + "' (no object at that path " + from +
-                   ")" + chain;
+            return Status::Error(fx.where + ": unresolved reference '" + fx.path +
+                                 "' (no object at that path " + from + ")" + chain);
         }
         if (!fx.apply(target))
-            return fx.where + ": unresolved reference '" + fx.path + "': object '" + target->name() +
-                   "' has no " + fx.wanted + chain;
+            return Status::Error(fx.where + ": unresolved reference '" + fx.path + "': object '" +
+                                 target->name() + "' has no " + fx.wanted + chain);
     }
     ctx_.fixups.clear();
     chains_.clear();
-    return "";
+    return {};
 }
 
 }  // namespace platform

@@ -18,7 +18,7 @@ class SceneBuilder {
     /// failure (the caller discards what was built).
     SceneObject* Create(const ObjectDef& def, Transform* parent, std::string& error);
     /// Resolves every reference read so far; scene-level paths start from `roots`.
-    std::string Resolve(const std::vector<SceneObject*>& roots);
+    Status Resolve(const std::vector<SceneObject*>& roots);
 
   private:
     SceneObject* CreateNode(const ObjectDef& def, Transform* parent, std::vector<Transform*> bases,

@@ -62,11 +62,11 @@ const char* kNameRule = "names use letters, digits, '_', '-' and '/' and stay in
 SceneParser::SceneParser(AssetDatabase& db) : db_(db) {}
 SceneParser::~SceneParser() = default;
 
-std::string SceneParser::Err(const FileCtx& f, const std::string& ptr, const std::string& msg) const {
-    return f.file + "#" + ptr + ": " + msg + f.chain;
+Status SceneParser::Err(const FileCtx& f, const std::string& ptr, const std::string& msg) const {
+    return Status::Error(f.file + "#" + ptr + ": " + msg + f.chain);
 }
 
-std::string SceneParser::ParseScene(const Json& doc, const std::string& file, SceneDef& out) {
+Status SceneParser::ParseScene(const Json& doc, const std::string& file, SceneDef& out) {
     FileCtx f{file, "", 0};
     if (!doc.is_object()) return Err(f, "", "expected {\"objects\": [...]}");
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -76,28 +76,28 @@ std::string SceneParser::ParseScene(const Json& doc, const std::string& file, Sc
         return Err(f, "/objects", "expected an array of objects");
     const Json& objs = doc["objects"];
     for (size_t i = 0; i < objs.size(); ++i)
-        if (auto e = ParseEntry(objs[i], "/objects/" + std::to_string(i), f, out.roots); !e.empty()) return e;
-    return "";
+        if (auto e = ParseEntry(objs[i], "/objects/" + std::to_string(i), f, out.roots); !e.ok()) return e;
+    return {};
 }
 
-std::string SceneParser::ParseTemplate(const std::string& name, ObjectDef& out) {
+Status SceneParser::ParseTemplate(const std::string& name, ObjectDef& out) {
     FileCtx f{"", "", 0};
-    if (!IsSafeAssetName(name)) return "template name '" + name + "' is not allowed (" + kNameRule + ")";
+    if (!IsSafeAssetName(name))
+        return Status::Error("template name '" + name + "' is not allowed (" + kNameRule + ")");
     return Expand(name, "", f, out);
 }
 
-std::string SceneParser::ParseEntry(const Json& j, const std::string& ptr, const FileCtx& f,
-                                    std::vector<ObjectDef>& out) {
+Status SceneParser::ParseEntry(const Json& j, const std::string& ptr, const FileCtx& f,
+                               std::vector<ObjectDef>& out) {
     if (!j.is_object()) return Err(f, ptr, "expected an object");
     if (j.contains("ring")) return ParseRing(j, ptr, f, out);
     ObjectDef o;
-    if (auto e = ParseObject(j, ptr, f, o); !e.empty()) return e;
+    if (auto e = ParseObject(j, ptr, f, o); !e.ok()) return e;
     out.push_back(std::move(o));
-    return "";
+    return {};
 }
 
-std::string SceneParser::ParseObject(const Json& j, const std::string& ptr, const FileCtx& f,
-                                     ObjectDef& out) {
+Status SceneParser::ParseObject(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& out) {
     if (!j.is_object()) return Err(f, ptr, "expected an object");
     if (j.contains("ring"))
         return Err(f, ptr + "/ring", "a ring places several objects and cannot stand here");
@@ -107,13 +107,13 @@ std::string SceneParser::ParseObject(const Json& j, const std::string& ptr, cons
                               "children"}))
             return Err(f, ptr + "/" + PointerToken(it.key()), "unknown key '" + it.key() + "'");
     if (!j.contains("name")) return Err(f, ptr, "missing \"name\"");
-    if (auto e = ReadProps(j, ptr, f, out); !e.empty()) return e;
+    if (auto e = ReadProps(j, ptr, f, out); !e.ok()) return e;
     if (j.contains("components")) {
         const Json& cs = j["components"];
         if (!cs.is_array()) return Err(f, ptr + "/components", "expected an array of components");
         for (size_t i = 0; i < cs.size(); ++i) {
             ComponentDef c;
-            if (auto e = ReadComponent(cs[i], ptr + "/components/" + std::to_string(i), f, c); !e.empty())
+            if (auto e = ReadComponent(cs[i], ptr + "/components/" + std::to_string(i), f, c); !e.ok())
                 return e;
             out.components.push_back(std::move(c));
         }
@@ -121,8 +121,7 @@ std::string SceneParser::ParseObject(const Json& j, const std::string& ptr, cons
     return ReadChildren(j, ptr, f, out);
 }
 
-std::string SceneParser::ParsePlacement(const Json& j, const std::string& ptr, const FileCtx& f,
-                                        ObjectDef& out) {
+Status SceneParser::ParsePlacement(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& out) {
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!OneOf(it.key(), {"template", "name", "tag", "layer", "active", "position", "rotation", "scale",
                               "overrides", "children"}))
@@ -131,15 +130,15 @@ std::string SceneParser::ParsePlacement(const Json& j, const std::string& ptr, c
                            ? std::string("a placed template changes its components through \"overrides\"")
                            : "unknown key '" + it.key() + "'");
     if (!j["template"].is_string()) return Err(f, ptr + "/template", "expected a template name");
-    if (auto e = Expand(j["template"].get<std::string>(), ptr + "/template", f, out); !e.empty()) return e;
+    if (auto e = Expand(j["template"].get<std::string>(), ptr + "/template", f, out); !e.ok()) return e;
     if (j.contains("overrides"))
-        if (auto e = ApplyOverrides(j["overrides"], ptr + "/overrides", f, out); !e.empty()) return e;
-    if (auto e = ReadProps(j, ptr, f, out); !e.empty()) return e;
+        if (auto e = ApplyOverrides(j["overrides"], ptr + "/overrides", f, out); !e.ok()) return e;
+    if (auto e = ReadProps(j, ptr, f, out); !e.ok()) return e;
     return ReadChildren(j, ptr, f, out);
 }
 
-std::string SceneParser::ParseRing(const Json& j, const std::string& ptr, const FileCtx& f,
-                                   std::vector<ObjectDef>& out) {
+Status SceneParser::ParseRing(const Json& j, const std::string& ptr, const FileCtx& f,
+                              std::vector<ObjectDef>& out) {
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!OneOf(it.key(), {"ring", "overrides"}))
             return Err(f, ptr + "/" + PointerToken(it.key()), "unknown key '" + it.key() + "'");
@@ -160,7 +159,7 @@ std::string SceneParser::ParseRing(const Json& j, const std::string& ptr, const 
         {"radius", &radius}, {"startAngle", &startAngle}, {"y", &y}};
     for (auto& [key, dst] : numbers)
         if (r.contains(key))
-            if (auto e = ReadScalar(r[key], *dst); !e.empty()) return Err(f, rp + "/" + key, e);
+            if (auto e = ReadScalar(r[key], *dst); !e.ok()) return Err(f, rp + "/" + key, e.message());
     std::vector<bool> skipped(static_cast<size_t>(count), false);
     if (r.contains("skip")) {
         if (!r["skip"].is_array()) return Err(f, rp + "/skip", "expected an array of slot numbers");
@@ -174,9 +173,9 @@ std::string SceneParser::ParseRing(const Json& j, const std::string& ptr, const 
     }
 
     ObjectDef proto;
-    if (auto e = Expand(r["template"].get<std::string>(), rp + "/template", f, proto); !e.empty()) return e;
+    if (auto e = Expand(r["template"].get<std::string>(), rp + "/template", f, proto); !e.ok()) return e;
     if (j.contains("overrides"))
-        if (auto e = ApplyOverrides(j["overrides"], ptr + "/overrides", f, proto); !e.empty()) return e;
+        if (auto e = ApplyOverrides(j["overrides"], ptr + "/overrides", f, proto); !e.ok()) return e;
     std::string prefix = proto.name;
     if (r.contains("namePrefix")) {
         if (!r["namePrefix"].is_string()) return Err(f, rp + "/namePrefix", "expected a string");
@@ -192,11 +191,11 @@ std::string SceneParser::ParseRing(const Json& j, const std::string& ptr, const 
         copy.position = yaw * Vec3(0, 0, radius) + Vec3(0, y, 0);
         out.push_back(std::move(copy));
     }
-    return "";
+    return {};
 }
 
-std::string SceneParser::Expand(const std::string& name, const std::string& ptr, const FileCtx& f,
-                                ObjectDef& out) {
+Status SceneParser::Expand(const std::string& name, const std::string& ptr, const FileCtx& f,
+                           ObjectDef& out) {
     // Run-time instantiation has no placing file: then `f.file` is empty.
     const bool placed = !f.file.empty();
     if (!IsSafeAssetName(name))
@@ -213,26 +212,27 @@ std::string SceneParser::Expand(const std::string& name, const std::string& ptr,
     if (!doc) {
         if (missing)
             return placed ? Err(f, ptr, "missing template '" + name + "' (" + display + " not found)")
-                          : "missing template '" + name + "' (" + display + " not found)";
-        return placed ? error + " (in template '" + name + "' placed at " + f.file + "#" + ptr + f.chain + ")"
-                      : error;
+                          : Status::Error("missing template '" + name + "' (" + display + " not found)");
+        return Status::Error(placed ? error + " (in template '" + name + "' placed at " + f.file + "#" + ptr +
+                                          f.chain + ")"
+                                    : error);
     }
     FileCtx tf;
     tf.file = display;
     tf.depth = f.depth + 1;
     if (placed) tf.chain = " (in template '" + name + "' placed at " + f.file + "#" + ptr + f.chain + ")";
     expanding_.push_back(name);
-    std::string e = ParseObject(*doc, "", tf, out);
+    Status e = ParseObject(*doc, "", tf, out);
     expanding_.pop_back();
-    if (!e.empty()) return e;
+    if (!e.ok()) return e;
     // A template whose root places another template shares that root: the
     // root then starts both files' relative paths.
     out.instanceDepth = tf.depth;
     out.instanceLevels = out.instanceLevels + 1;
-    return "";
+    return {};
 }
 
-std::string SceneParser::ReadProps(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& o) {
+Status SceneParser::ReadProps(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& o) {
     if (j.contains("name")) {
         if (!j["name"].is_string()) return Err(f, ptr + "/name", "expected a string");
         o.name = j["name"].get<std::string>();
@@ -259,28 +259,29 @@ std::string SceneParser::ReadProps(const Json& j, const std::string& ptr, const 
         }
     }
     if (j.contains("active"))
-        if (auto e = ReadScalar(j["active"], o.active); !e.empty()) return Err(f, ptr + "/active", e);
+        if (auto e = ReadScalar(j["active"], o.active); !e.ok()) return Err(f, ptr + "/active", e.message());
     if (j.contains("position"))
-        if (auto e = ReadScalar(j["position"], o.position); !e.empty()) return Err(f, ptr + "/position", e);
+        if (auto e = ReadScalar(j["position"], o.position); !e.ok())
+            return Err(f, ptr + "/position", e.message());
     if (j.contains("rotation"))
-        if (auto e = ReadScalar(j["rotation"], o.rotation); !e.empty()) return Err(f, ptr + "/rotation", e);
+        if (auto e = ReadScalar(j["rotation"], o.rotation); !e.ok())
+            return Err(f, ptr + "/rotation", e.message());
     if (j.contains("scale"))
-        if (auto e = ReadScalar(j["scale"], o.scale); !e.empty()) return Err(f, ptr + "/scale", e);
-    return "";
+        if (auto e = ReadScalar(j["scale"], o.scale); !e.ok()) return Err(f, ptr + "/scale", e.message());
+    return {};
 }
 
-std::string SceneParser::ReadChildren(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& o) {
-    if (!j.contains("children")) return "";
+Status SceneParser::ReadChildren(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& o) {
+    if (!j.contains("children")) return {};
     const Json& cs = j["children"];
     if (!cs.is_array()) return Err(f, ptr + "/children", "expected an array of objects");
     for (size_t i = 0; i < cs.size(); ++i)
-        if (auto e = ParseEntry(cs[i], ptr + "/children/" + std::to_string(i), f, o.children); !e.empty())
+        if (auto e = ParseEntry(cs[i], ptr + "/children/" + std::to_string(i), f, o.children); !e.ok())
             return e;
-    return "";
+    return {};
 }
 
-std::string SceneParser::ReadComponent(const Json& j, const std::string& ptr, const FileCtx& f,
-                                       ComponentDef& c) {
+Status SceneParser::ReadComponent(const Json& j, const std::string& ptr, const FileCtx& f, ComponentDef& c) {
     if (!j.is_object()) return Err(f, ptr, "expected a component object");
     if (!j.contains("type") || !j["type"].is_string())
         return Err(f, ptr + "/type", "expected a component type name");
@@ -298,14 +299,14 @@ Component* SceneParser::Scratch(const TypeInfo* t) {
     return slot.get();
 }
 
-std::string SceneParser::SetFields(const Json& j, const std::string& ptr, const FileCtx& f, ComponentDef& c,
-                                   bool skipType) {
+Status SceneParser::SetFields(const Json& j, const std::string& ptr, const FileCtx& f, ComponentDef& c,
+                              bool skipType) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         const std::string fp = ptr + "/" + PointerToken(key);
         if (skipType && key == "type") continue;
         if (key == "enabled") {
-            if (auto e = ReadScalar(it.value(), c.enabled); !e.empty()) return Err(f, fp, e);
+            if (auto e = ReadScalar(it.value(), c.enabled); !e.ok()) return Err(f, fp, e.message());
             continue;
         }
         const FieldInfo* fi = c.type->FindField(key);
@@ -314,8 +315,8 @@ std::string SceneParser::SetFields(const Json& j, const std::string& ptr, const 
         LoadContext scratchCtx;
         if (auto e = ReadWithPlace(*fi->codec, it.value(), fi->address(Scratch(c.type)), scratchCtx,
                                    f.file + "#" + fp);
-            !e.empty())
-            return e + f.chain;
+            !e.ok())
+            return e.WithSuffix(f.chain);
         auto existing =
             std::find_if(c.fields.begin(), c.fields.end(), [fi](const FieldDef& d) { return d.field == fi; });
         if (existing != c.fields.end()) {
@@ -327,11 +328,10 @@ std::string SceneParser::SetFields(const Json& j, const std::string& ptr, const 
             c.fields.push_back({fi, it.value(), f.file + "#" + fp, f.chain, f.depth});
         }
     }
-    return "";
+    return {};
 }
 
-std::string SceneParser::ApplyOverrides(const Json& j, const std::string& ptr, const FileCtx& f,
-                                        ObjectDef& root) {
+Status SceneParser::ApplyOverrides(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& root) {
     if (!j.is_object()) return Err(f, ptr, "expected an object of \"<path>:<ComponentType>\" keys");
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
@@ -349,9 +349,9 @@ std::string SceneParser::ApplyOverrides(const Json& j, const std::string& ptr, c
         if (c == target->components.end())
             return Err(f, kp, "object '" + path + "' of the template has no component " + type);
         if (!it.value().is_object()) return Err(f, kp, "expected an object of field values");
-        if (auto e = SetFields(it.value(), kp, f, *c, false); !e.empty()) return e;
+        if (auto e = SetFields(it.value(), kp, f, *c, false); !e.ok()) return e;
     }
-    return "";
+    return {};
 }
 
 }  // namespace platform

@@ -21,10 +21,10 @@ class SceneParser {
     ~SceneParser();
 
     /// `file` is the display name used in errors ("assets/scenes/Level1.json").
-    std::string ParseScene(const Json& doc, const std::string& file, SceneDef& out);
+    Status ParseScene(const Json& doc, const std::string& file, SceneDef& out);
     /// The template `name` on its own, as built at run time (its root is an
     /// instance root at depth 1).
-    std::string ParseTemplate(const std::string& name, ObjectDef& out);
+    Status ParseTemplate(const std::string& name, ObjectDef& out);
 
   private:
     /// The file being read: its display name, the placement chain for
@@ -35,20 +35,17 @@ class SceneParser {
         int depth = 0;
     };
 
-    std::string Err(const FileCtx& f, const std::string& ptr, const std::string& msg) const;
-    std::string ParseEntry(const Json& j, const std::string& ptr, const FileCtx& f,
-                           std::vector<ObjectDef>& out);
-    std::string ParseObject(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& out);
-    std::string ParsePlacement(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& out);
-    std::string ParseRing(const Json& j, const std::string& ptr, const FileCtx& f,
-                          std::vector<ObjectDef>& out);
-    std::string Expand(const std::string& name, const std::string& ptr, const FileCtx& f, ObjectDef& out);
-    std::string ReadProps(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& o);
-    std::string ReadChildren(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& o);
-    std::string ReadComponent(const Json& j, const std::string& ptr, const FileCtx& f, ComponentDef& c);
-    std::string SetFields(const Json& j, const std::string& ptr, const FileCtx& f, ComponentDef& c,
-                          bool skipType);
-    std::string ApplyOverrides(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& root);
+    Status Err(const FileCtx& f, const std::string& ptr, const std::string& msg) const;
+    Status ParseEntry(const Json& j, const std::string& ptr, const FileCtx& f, std::vector<ObjectDef>& out);
+    Status ParseObject(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& out);
+    Status ParsePlacement(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& out);
+    Status ParseRing(const Json& j, const std::string& ptr, const FileCtx& f, std::vector<ObjectDef>& out);
+    Status Expand(const std::string& name, const std::string& ptr, const FileCtx& f, ObjectDef& out);
+    Status ReadProps(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& o);
+    Status ReadChildren(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& o);
+    Status ReadComponent(const Json& j, const std::string& ptr, const FileCtx& f, ComponentDef& c);
+    Status SetFields(const Json& j, const std::string& ptr, const FileCtx& f, ComponentDef& c, bool skipType);
+    Status ApplyOverrides(const Json& j, const std::string& ptr, const FileCtx& f, ObjectDef& root);
     Component* Scratch(const TypeInfo* t);
 
     AssetDatabase& db_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/assert.h"
 #include "platform/core/math.h"
 
 namespace platform {
@@ -106,7 +107,10 @@ class Input {
     bool GetMouseButtonUp(int b) const { return ValidButton(b) && up_[b]; }
     Vec2 mousePosition() const { return mouse_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
-    const Touch& GetTouch(int i) const { return touches_[static_cast<size_t>(i)]; }
+    const Touch& GetTouch(int i) const {
+        GLOOPA_ASSERT(i >= 0 && i < touchCount(), "touch index out of range");
+        return touches_[static_cast<size_t>(i)];
+    }
     const std::vector<Touch>& touches() const { return touches_; }
     bool GetKeyDown(Key k) const { return keyDown_[static_cast<size_t>(k)]; }
     bool GetKey(Key k) const { return keyHeld_[static_cast<size_t>(k)]; }

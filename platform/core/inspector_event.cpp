@@ -23,9 +23,11 @@ void InspectorEvent::Invoke() const {
         for (auto& comp : o->components()) {
             const TypeInfo* info = comp->typeInfo();
             if (!comp->IsAlive() || !info || !info->IsA(c.component)) continue;
-            if (const MethodInfo* m = info->FindMethod(c.method))
-                m->call(comp.get(), c.arg.is_null() ? nullptr : &c.arg);
-            else
+            if (const MethodInfo* m = info->FindMethod(c.method)) {
+                if (auto e = m->call(comp.get(), c.arg.is_null() ? nullptr : &c.arg); !e.ok())
+                    Log::Error("Inspector event: " + c.component + "." + c.method + " on '" + o->name() +
+                               "': " + e.message() + ".");
+            } else
                 Log::Error("Inspector event: " + c.component + " has no method '" + c.method + "'.");
             break;
         }
@@ -38,34 +40,36 @@ void InspectorEvent::Invoke() const {
 namespace {
 
 struct InspectorEventCodec final : FieldCodec {
-    std::string Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
+    Status Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
         auto& ev = *static_cast<InspectorEvent*>(f);
         ev.calls.clear();
-        if (j.is_null()) return "";
-        if (!j.is_array()) return "expected an array of calls";
+        if (j.is_null()) return {};
+        if (!j.is_array()) return Status::Error("expected an array of calls");
         ev.calls.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             const Json& c = j[i];
             const std::string w = where + "/" + std::to_string(i);
             if (!c.is_object() || !c.contains("target") || !c.contains("method") || !c["method"].is_string())
-                return "[" + std::to_string(i) +
-                       "]: expected {\"target\", \"component\", \"method\", \"arg\"}";
+                return Status::Error("[" + std::to_string(i) +
+                                     "]: expected {\"target\", \"component\", \"method\", \"arg\"}");
             PersistentCall& pc = ev.calls[i];
             pc.method = c["method"].get<std::string>();
             pc.component = c.value("component", std::string("GameObject"));
             pc.arg = c.contains("arg") ? c["arg"] : Json();
             if (pc.component != "GameObject") {
                 const TypeInfo* t = TypeRegistry::Get().Find(pc.component);
-                if (!t) return "[" + std::to_string(i) + "]: unknown component '" + pc.component + "'";
+                if (!t)
+                    return Status::Error("[" + std::to_string(i) + "]: unknown component '" + pc.component +
+                                         "'");
                 if (!t->FindMethod(pc.method))
-                    return "[" + std::to_string(i) + "]: " + pc.component + " has no method '" + pc.method +
-                           "'";
+                    return Status::Error("[" + std::to_string(i) + "]: " + pc.component + " has no method '" +
+                                         pc.method + "'");
             }
             if (auto e = CodecFor<Ref<SceneObject>>()->Read(c["target"], &pc.target, ctx, w + "/target");
-                !e.empty())
-                return "[" + std::to_string(i) + "]: " + e;
+                !e.ok())
+                return Status::Error("[" + std::to_string(i) + "]: " + e.message());
         }
-        return "";
+        return {};
     }
     void Copy(void* d, const void* s, const CloneContext& ctx) const override {
         auto& dst = *static_cast<InspectorEvent*>(d);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/assert.h"
+
 namespace platform {
 
 class Object;
@@ -70,8 +72,18 @@ class Ref {
     /// The target even while its destruction is pending at the end of the frame.
     T* GetEvenIfDying() const { return token_ && token_->target ? ptr_ : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The target; a debug build stops here when it is gone (check with
+    /// `if (ref)` or use Get() where it may be).
+    T* operator->() const {
+        T* t = Get();
+        GLOOPA_ASSERT(t != nullptr, "Ref dereferenced with no live target");
+        return t;
+    }
+    T& operator*() const {
+        T* t = Get();
+        GLOOPA_ASSERT(t != nullptr, "Ref dereferenced with no live target");
+        return *t;
+    }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
     /// True when a target was set at some point, alive or not.

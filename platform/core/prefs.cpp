@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/core/log.h"
@@ -15,9 +16,11 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
     "ival INTEGER, fval REAL, sval TEXT)";
 
-bool Exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// SQLite's primary result codes tell what is really wrong with a file.
+bool IsCorruption(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 std::string MoveAside(const std::string& path) {
     namespace fs = std::filesystem;
@@ -34,6 +37,21 @@ std::string MoveAside(const std::string& path) {
     }
 }
 
+/// "file:" URI of a path, with the characters a URI gives meaning to escaped.
+std::string FileUri(const std::string& path) {
+    std::string out = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::unique_ptr<Prefs> Prefs::InMemory() { return std::unique_ptr<Prefs>(new Prefs()); }
@@ -41,17 +59,39 @@ std::unique_ptr<Prefs> Prefs::InMemory() { return std::unique_ptr<Prefs>(new Pre
 std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
     auto p = std::unique_ptr<Prefs>(new Prefs());
     p->path_ = path;
-    if (p->Load()) return p;
+    std::string why;
+    const OpenResult r = p->OpenFile(why);
+    if (r == OpenResult::Ok) return p;
     if (p->db_) sqlite3_close(p->db_);
     p->db_ = nullptr;
+    const std::string store = "Preference store '" + path + "'";
+    switch (r) {
+        case OpenResult::Ok:
+            break;
+        case OpenResult::ReadOnly:
+            Log::Warning(store + " cannot be written (" + why + "); playing from what it holds, " +
+                         "but progress will not be kept.");
+            return p;
+        case OpenResult::Busy:
+            Log::Warning(store + " is in use by another process (" + why + "); " +
+                         (p->values_.empty() ? std::string("playing without it this run")
+                                             : std::string("playing from what it holds")) +
+                         ", and progress will not be kept. The file is left as it is.");
+            return p;
+        case OpenResult::CannotCreate:
+            Log::Warning(store + " cannot be created (" + why + "); progress will not be kept.");
+            return p;
+        case OpenResult::Corrupt:
+            break;
+    }
     p->values_.clear();
     const std::string moved = MoveAside(path);
-    Log::Error("Preference store '" + path + "' is not a readable store; " +
+    Log::Error(store + " is damaged (" + why + "); " +
                (moved.empty() ? std::string("it could not be moved aside") : "moved it to '" + moved + "'") +
                " and starting with an empty store.");
-    if (!p->Load()) {
-        Log::Error("Preference store '" + path +
-                   "' could not be created; keeping preferences in memory only.");
+    std::string again;
+    if (p->OpenFile(again) != OpenResult::Ok) {
+        // Already reported once; the run goes on with the memory copy.
         if (p->db_) sqlite3_close(p->db_);
         p->db_ = nullptr;
         p->values_.clear();
@@ -63,21 +103,104 @@ Prefs::~Prefs() {
     if (db_) sqlite3_close(db_);
 }
 
-bool Prefs::Load() {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
-        return false;
-    sqlite3_busy_timeout(db_, 2000);
+Prefs::OpenResult Prefs::OpenFile(std::string& why) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path_, ec);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        why = sqlite3_errstr(rc);
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        if (!existed) return OpenResult::CannotCreate;
+        return ReadImmutable() ? OpenResult::ReadOnly : OpenResult::CannotCreate;
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Whatever cannot be written is still read, so the player keeps their progress.
+    auto readOnly = [&](const std::string& reason) {
+        why = reason;
+        const int readRc = ReadAll(db_);
+        if (readRc == SQLITE_OK) return OpenResult::ReadOnly;
+        if (IsCorruption(readRc)) {
+            why = sqlite3_errstr(readRc);
+            return OpenResult::Corrupt;
+        }
+        if (IsBusy(readRc)) {
+            why = sqlite3_errstr(readRc);
+            return OpenResult::Busy;
+        }
+        values_.clear();
+        return ReadImmutable() ? OpenResult::ReadOnly : OpenResult::CannotCreate;
+    };
+    if (sqlite3_db_readonly(db_, "main") == 1) return readOnly("the file is read-only");
+
     // Each write is its own committed transaction. WAL keeps that cheap; FULL
     // syncs the log on every commit, so neither a killed process nor a power
     // cut loses a save that was reported written (writes are a few per level).
-    if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=FULL")) return false;
-    if (!Exec(db_, kSchema)) return false;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr) !=
-        SQLITE_OK)
-        return false;
-    int rc;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+    std::string mode;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* m = sqlite3_column_text(st, 0);
+            mode = m ? reinterpret_cast<const char*>(m) : "";
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    if (IsCorruption(rc)) {
+        why = sqlite3_errstr(rc);
+        return OpenResult::Corrupt;
+    }
+    if (IsBusy(rc)) {
+        why = sqlite3_errstr(rc);
+        return OpenResult::Busy;
+    }
+    // SQLite keeps the old mode when it cannot create the log beside the file.
+    if (rc != SQLITE_OK || mode != "wal") return readOnly("its folder is not writable");
+    rc = Exec(db_, "PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK) rc = Exec(db_, kSchema);
+    if (rc == SQLITE_OK) rc = ReadAll(db_);
+    if (rc == SQLITE_OK) {
+        // A quick check reports damage as rows of text, not as a result code.
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(st, 0);
+            if (!t || std::string(reinterpret_cast<const char*>(t)) != "ok") rc = SQLITE_CORRUPT;
+        } else if (rc == SQLITE_OK) {
+            rc = sqlite3_errcode(db_);
+        }
+        sqlite3_finalize(st);
+    }
+    if (rc != SQLITE_OK) {
+        why = sqlite3_errstr(rc);
+        if (IsBusy(rc)) return OpenResult::Busy;
+        if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) return readOnly(why);
+        // Anything else (damage, or an SQLite file that is not our store) is
+        // a file the game cannot use: it is moved aside.
+        if (!IsCorruption(rc)) why = std::string("not a preference store: ") + sqlite3_errmsg(db_);
+        return OpenResult::Corrupt;
+    }
+    // Another process may hold the write lock although reading works (WAL):
+    // find out now rather than at the first save.
+    rc = Exec(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+    if (IsBusy(rc)) {
+        why = sqlite3_errstr(rc);
+        return OpenResult::Busy;
+    }
+    if (rc != SQLITE_OK) {
+        why = sqlite3_errstr(rc);
+        return OpenResult::ReadOnly;
+    }
+    return OpenResult::Ok;
+}
+
+int Prefs::ReadAll(sqlite3* db) {
+    values_.clear();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         if (!k) continue;
@@ -95,7 +218,31 @@ bool Prefs::Load() {
         }
     }
     sqlite3_finalize(st);
-    return rc == SQLITE_DONE && Exec(db_, "PRAGMA quick_check");
+    if (rc != SQLITE_DONE) {
+        values_.clear();
+        return rc;
+    }
+    return SQLITE_OK;
+}
+
+bool Prefs::ReadImmutable() {
+    // A WAL file in a folder we cannot write cannot be opened the usual way
+    // (SQLite needs its shared-memory file beside it); read the file as it is.
+    sqlite3* ro = nullptr;
+    const int rc = sqlite3_open_v2((FileUri(path_) + "?immutable=1").c_str(), &ro,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const bool ok = rc == SQLITE_OK && ReadAll(ro) == SQLITE_OK;
+    if (ro) sqlite3_close(ro);
+    if (!ok) values_.clear();
+    return ok;
+}
+
+void Prefs::WriteFailed(const std::string& what) {
+    // One line for the fault; from here on the memory copy carries the run.
+    Log::Warning("Preference store '" + path_ + "': cannot " + what + " (" + sqlite3_errmsg(db_) +
+                 "); progress from now on will not be kept.");
+    sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 void Prefs::Write(const std::string& key, const Value& v) {
@@ -106,20 +253,18 @@ void Prefs::Write(const std::string& key, const Value& v) {
         "INSERT INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5) "
         "ON CONFLICT(key) DO UPDATE SET kind=excluded.kind, ival=excluded.ival, fval=excluded.fval, "
         "sval=excluded.sval";
-    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) {
-        Log::Error("Preference store '" + path_ + "': cannot write key '" + key +
-                   "': " + sqlite3_errmsg(db_));
-        return;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 2, static_cast<int>(v.index()));
+        if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int(st, 3, *i);
+        if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(st, 4, *f);
+        if (auto* s = std::get_if<std::string>(&v))
+            sqlite3_bind_text(st, 5, s->c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
     }
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(st, 2, static_cast<int>(v.index()));
-    if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int(st, 3, *i);
-    if (auto* f = std::get_if<float>(&v)) sqlite3_bind_double(st, 4, *f);
-    if (auto* s = std::get_if<std::string>(&v)) sqlite3_bind_text(st, 5, s->c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_DONE)
-        Log::Error("Preference store '" + path_ + "': cannot write key '" + key +
-                   "': " + sqlite3_errmsg(db_));
     sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) WriteFailed("write key '" + key + "'");
 }
 
 int Prefs::GetInt(const std::string& key, int fallback) const {
@@ -152,15 +297,19 @@ void Prefs::DeleteKey(const std::string& key) {
     values_.erase(key);
     if (!db_) return;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &st, nullptr) != SQLITE_OK) return;
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(st);
+    int rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
+    }
     sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) WriteFailed("delete key '" + key + "'");
 }
 
 void Prefs::DeleteAll() {
     values_.clear();
-    if (db_) Exec(db_, "DELETE FROM prefs");
+    if (!db_) return;
+    if (const int rc = Exec(db_, "DELETE FROM prefs"); rc != SQLITE_OK) WriteFailed("delete all keys");
 }
 
 int PreferenceStore::GetInt(const std::string& k, int f) { return World::Current()->prefs().GetInt(k, f); }

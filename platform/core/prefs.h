@@ -1,8 +1,15 @@
 #pragma once
 // The preference store: int, float and string values by key, kept in an SQLite
 // file in the data folder. Every write is committed at once, so a killed process
-// loses nothing that was written. A file that is not a readable store is moved
-// aside (to "<file>.corrupt-<n>") with one error line, and the store starts empty.
+// loses nothing that was written.
+//
+// What happens when the file cannot be used as it is, as SQLite reports it:
+// - not a database, or malformed: moved aside (to "<file>.corrupt-<n>") with one
+//   error line, and the store starts empty;
+// - held by another process: waited for (a bounded busy timeout), then read if
+//   it can be and played from in memory, with one warning; never moved aside;
+// - read-only file or unwritable folder: read and played from, with one warning
+//   that progress will not be kept; later writes change only the memory copy.
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,8 +24,7 @@ class Prefs {
   public:
     /// A store that lives in memory only (tests, and runs with no data folder).
     static std::unique_ptr<Prefs> InMemory();
-    /// Opens (or creates) the store at `path`. Never fails: on a broken file the
-    /// store starts empty after moving the file aside.
+    /// Opens (or creates) the store at `path`. Never fails: see above.
     static std::unique_ptr<Prefs> Open(const std::string& path);
     ~Prefs();
 
@@ -35,12 +41,21 @@ class Prefs {
     void Save() {}
     size_t KeyCount() const { return values_.size(); }
     const std::string& path() const { return path_; }
+    /// False once writes only reach the memory copy (read-only, busy or failed store).
+    bool KeepsProgress() const { return db_ != nullptr; }
+    /// How long a store held by another process is waited for, per attempt.
+    static constexpr int kBusyTimeoutMs = 1500;
 
   private:
+    friend class PrefsTransaction;
     using Value = std::variant<int, float, std::string>;
     Prefs() = default;
-    bool Load();
+    enum class OpenResult { Ok, ReadOnly, Busy, Corrupt, CannotCreate };
+    OpenResult OpenFile(std::string& why);
+    int ReadAll(sqlite3* db);
+    bool ReadImmutable();
     void Write(const std::string& key, const Value& v);
+    void WriteFailed(const std::string& what);
     std::map<std::string, Value> values_;
     sqlite3* db_ = nullptr;
     std::string path_;

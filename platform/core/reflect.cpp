@@ -82,80 +82,80 @@ std::unique_ptr<Component> TypeInfo::Make() const {
 // --- Scalars --------------------------------------------------------------------
 
 namespace {
-std::string ReadFloats(const Json& j, float* out, size_t n, const char* what) {
-    if (!j.is_array() || j.size() != n) return std::string("expected ") + what;
+Status ReadFloats(const Json& j, float* out, size_t n, const char* what) {
+    if (!j.is_array() || j.size() != n) return Status::Error(std::string("expected ") + what);
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return std::string("expected ") + what;
+        if (!j[i].is_number()) return Status::Error(std::string("expected ") + what);
         out[i] = j[i].get<float>();
     }
-    return "";
+    return {};
 }
 }  // namespace
 
-std::string ReadScalar(const Json& j, int& v) {
+Status ReadScalar(const Json& j, int& v) {
     // Range first: converting an out-of-range number to int would wrap (or be undefined).
     constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
     if (j.is_number_integer()) {
         if (j.is_number_unsigned() ? j.get<unsigned long long>() > static_cast<unsigned long long>(kMax)
                                    : (j.get<long long>() < kMin || j.get<long long>() > kMax))
-            return "integer out of range";
+            return Status::Error("integer out of range");
         v = j.get<int>();
-        return "";
+        return {};
     }
     if (j.is_number_float()) {
         const double d = j.get<double>();
         if (d >= kMin && d <= kMax && d == std::floor(d)) {
             v = static_cast<int>(d);
-            return "";
+            return {};
         }
     }
-    return "expected an integer";
+    return Status::Error("expected an integer");
 }
-std::string ReadScalar(const Json& j, float& v) {
-    if (!j.is_number()) return "expected a number";
+Status ReadScalar(const Json& j, float& v) {
+    if (!j.is_number()) return Status::Error("expected a number");
     v = j.get<float>();
-    return "";
+    return {};
 }
-std::string ReadScalar(const Json& j, double& v) {
-    if (!j.is_number()) return "expected a number";
+Status ReadScalar(const Json& j, double& v) {
+    if (!j.is_number()) return Status::Error("expected a number");
     v = j.get<double>();
-    return "";
+    return {};
 }
-std::string ReadScalar(const Json& j, bool& v) {
-    if (!j.is_boolean()) return "expected true or false";
+Status ReadScalar(const Json& j, bool& v) {
+    if (!j.is_boolean()) return Status::Error("expected true or false");
     v = j.get<bool>();
-    return "";
+    return {};
 }
-std::string ReadScalar(const Json& j, std::string& v) {
-    if (!j.is_string()) return "expected a string";
+Status ReadScalar(const Json& j, std::string& v) {
+    if (!j.is_string()) return Status::Error("expected a string");
     v = j.get<std::string>();
-    return "";
+    return {};
 }
-std::string ReadScalar(const Json& j, Vec2& v) { return ReadFloats(j, &v.x, 2, "an array of 2 numbers"); }
-std::string ReadScalar(const Json& j, Vec3& v) { return ReadFloats(j, &v.x, 3, "an array of 3 numbers"); }
-std::string ReadScalar(const Json& j, Vec4& v) { return ReadFloats(j, &v.x, 4, "an array of 4 numbers"); }
-std::string ReadScalar(const Json& j, Quat& v) {
+Status ReadScalar(const Json& j, Vec2& v) { return ReadFloats(j, &v.x, 2, "an array of 2 numbers"); }
+Status ReadScalar(const Json& j, Vec3& v) { return ReadFloats(j, &v.x, 3, "an array of 3 numbers"); }
+Status ReadScalar(const Json& j, Vec4& v) { return ReadFloats(j, &v.x, 4, "an array of 4 numbers"); }
+Status ReadScalar(const Json& j, Quat& v) {
     Vec3 e;
-    if (auto err = ReadFloats(j, &e.x, 3, "Euler angles: an array of 3 numbers (degrees)"); !err.empty())
+    if (auto err = ReadFloats(j, &e.x, 3, "Euler angles: an array of 3 numbers (degrees)"); !err.ok())
         return err;
     v = math::Euler(e);
-    return "";
+    return {};
 }
-std::string ReadScalar(const Json& j, Color& v) {
+Status ReadScalar(const Json& j, Color& v) {
     if (j.is_string()) {
-        if (Color::FromHex(j.get<std::string>().c_str(), v)) return "";
-        return "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
+        if (Color::FromHex(j.get<std::string>().c_str(), v)) return {};
+        return Status::Error("expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float f[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return "expected a colour \"#RRGGBB\" or [r, g, b, a]";
+            if (!j[i].is_number()) return Status::Error("expected a colour \"#RRGGBB\" or [r, g, b, a]");
             f[i] = j[i].get<float>();
         }
         v = Color(f[0], f[1], f[2], f[3]);
-        return "";
+        return {};
     }
-    return "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
+    return Status::Error("expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
 }
 
 Json WriteScalar(int v) { return v; }
@@ -183,23 +183,23 @@ std::string ReadableTypeName(const std::type_info& t) {
     return out;
 }
 
-std::string ReadRefPath(const Json& j, std::string& path, bool& isNull) {
+Status ReadRefPath(const Json& j, std::string& path, bool& isNull) {
     isNull = false;
     if (j.is_null()) {
         isNull = true;
-        return "";
+        return {};
     }
     if (j.is_string()) {
         path = j.get<std::string>();
         isNull = path.empty();
-        return "";
+        return {};
     }
     if (j.is_object() && j.contains("path") && j["path"].is_string()) {
         path = j["path"].get<std::string>();
         isNull = path.empty();
-        return "";
+        return {};
     }
-    return "expected a reference: an object path string or null";
+    return Status::Error("expected a reference: an object path string or null");
 }
 
 SceneObject* ResolvePath(const std::string& path, Transform* base, const std::vector<SceneObject*>& roots) {

@@ -21,6 +21,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/core/scene_graph.h"
 
 namespace platform {
@@ -54,9 +55,8 @@ struct CloneContext {
 /// Type-erased reading and copying of one field type.
 struct FieldCodec {
     virtual ~FieldCodec() = default;
-    /// Reads `j` into the field; returns "" or a message ("expected a number").
-    virtual std::string Read(const Json& j, void* field, LoadContext& ctx,
-                             const std::string& where) const = 0;
+    /// Reads `j` into the field; ok, or an error such as "expected a number".
+    virtual Status Read(const Json& j, void* field, LoadContext& ctx, const std::string& where) const = 0;
     virtual void Copy(void* dst, const void* src, const CloneContext& ctx) const = 0;
     virtual Json Write(const void* field) const = 0;
     virtual const char* Kind() const = 0;
@@ -70,8 +70,10 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string name;
-    /// Called with the argument of an inspector event (null when none).
-    std::function<void(Component*, const Json*)> call;
+    /// Called with the argument of an inspector event (null when none); an
+    /// argument that does not read as the parameter's type fails the call
+    /// without calling the method.
+    std::function<Status(Component*, const Json*)> call;
 };
 
 struct TypeInfo {
@@ -155,16 +157,16 @@ const FieldCodec* CodecFor();
 template <class T>
 struct IsRecord : std::false_type {};
 
-std::string ReadScalar(const Json& j, int& v);
-std::string ReadScalar(const Json& j, float& v);
-std::string ReadScalar(const Json& j, double& v);
-std::string ReadScalar(const Json& j, bool& v);
-std::string ReadScalar(const Json& j, std::string& v);
-std::string ReadScalar(const Json& j, Vec2& v);
-std::string ReadScalar(const Json& j, Vec3& v);
-std::string ReadScalar(const Json& j, Vec4& v);
-std::string ReadScalar(const Json& j, Quat& v);
-std::string ReadScalar(const Json& j, Color& v);
+Status ReadScalar(const Json& j, int& v);
+Status ReadScalar(const Json& j, float& v);
+Status ReadScalar(const Json& j, double& v);
+Status ReadScalar(const Json& j, bool& v);
+Status ReadScalar(const Json& j, std::string& v);
+Status ReadScalar(const Json& j, Vec2& v);
+Status ReadScalar(const Json& j, Vec3& v);
+Status ReadScalar(const Json& j, Vec4& v);
+Status ReadScalar(const Json& j, Quat& v);
+Status ReadScalar(const Json& j, Color& v);
 Json WriteScalar(int v);
 Json WriteScalar(float v);
 Json WriteScalar(double v);
@@ -181,14 +183,14 @@ std::string ReadableTypeName(const std::type_info& t);
 
 /// Reads a reference description: "Path/To/Object" (or {"path": ...}); null or
 /// "" means no reference.
-std::string ReadRefPath(const Json& j, std::string& path, bool& isNull);
+Status ReadRefPath(const Json& j, std::string& path, bool& isNull);
 /// Finds the object named by a path relative to `base` (null base: the scene
 /// being built, whose roots are listed in `roots`). "." is the base itself.
 SceneObject* ResolvePath(const std::string& path, Transform* base, const std::vector<SceneObject*>& roots);
 
 template <class T>
 struct ScalarCodec final : FieldCodec {
-    std::string Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
+    Status Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
         return ReadScalar(j, *static_cast<T*>(f));
     }
     void Copy(void* d, const void* s, const CloneContext&) const override {
@@ -200,17 +202,17 @@ struct ScalarCodec final : FieldCodec {
 
 template <class E>
 struct EnumCodec final : FieldCodec {
-    std::string Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
+    Status Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
         E& e = *static_cast<E*>(f);
         if (j.is_number_integer()) {
             if constexpr (HasEnumNames<E>::value) {
                 const auto n = static_cast<long long>(EnumNames(EnumNamesTag<E>{}).size());
                 if (j.get<long long>() < 0 || j.get<long long>() >= n)
-                    return "enum number " + j.dump() + " is out of range (0 to " + std::to_string(n - 1) +
-                           ")";
+                    return Status::Error("enum number " + j.dump() + " is out of range (0 to " +
+                                         std::to_string(n - 1) + ")");
             }
             e = static_cast<E>(j.get<int>());
-            return "";
+            return {};
         }
         if constexpr (HasEnumNames<E>::value) {
             if (j.is_string()) {
@@ -218,14 +220,14 @@ struct EnumCodec final : FieldCodec {
                 for (size_t i = 0; i < names.size(); ++i)
                     if (j.get<std::string>() == names[i]) {
                         e = static_cast<E>(i);
-                        return "";
+                        return {};
                     }
                 std::string all;
                 for (auto* n : names) all += std::string(all.empty() ? "" : ", ") + n;
-                return "unknown name '" + j.get<std::string>() + "' (one of: " + all + ")";
+                return Status::Error("unknown name '" + j.get<std::string>() + "' (one of: " + all + ")");
             }
         }
-        return "expected an enum name or number";
+        return Status::Error("expected an enum name or number");
     }
     void Copy(void* d, const void* s, const CloneContext&) const override {
         *static_cast<E*>(d) = *static_cast<const E*>(s);
@@ -243,13 +245,13 @@ struct EnumCodec final : FieldCodec {
 
 template <class T>
 struct RefCodec final : FieldCodec {
-    std::string Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
+    Status Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
         std::string path;
         bool isNull = false;
-        if (auto e = ReadRefPath(j, path, isNull); !e.empty()) return e;
+        if (auto e = ReadRefPath(j, path, isNull); !e.ok()) return e;
         auto* ref = static_cast<Ref<T>*>(f);
         ref->Reset();
-        if (isNull) return "";
+        if (isNull) return {};
         LoadContext::Fixup fx;
         fx.path = path;
         fx.base = ctx.base;
@@ -274,7 +276,7 @@ struct RefCodec final : FieldCodec {
             fx.wanted = ReadableTypeName(typeid(T));
         }
         ctx.fixups.push_back(std::move(fx));
-        return "";
+        return {};
     }
     void Copy(void* d, const void* s, const CloneContext& ctx) const override {
         auto* src = static_cast<const Ref<T>*>(s);
@@ -297,18 +299,18 @@ struct RefCodec final : FieldCodec {
 template <class V>
 struct VectorCodec final : FieldCodec {
     using T = typename V::value_type;
-    std::string Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
-        if (!j.is_array()) return "expected an array";
+    Status Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
+        if (!j.is_array()) return Status::Error("expected an array");
         V& v = *static_cast<V*>(f);
         v.clear();
         v.resize(j.size());
         const FieldCodec* inner = CodecFor<T>();
         for (size_t i = 0; i < j.size(); ++i) {
             const std::string w = where + "/" + std::to_string(i);
-            if (auto e = inner->Read(j[i], &v[i], ctx, w); !e.empty())
-                return "[" + std::to_string(i) + "]: " + e;
+            if (auto e = inner->Read(j[i], &v[i], ctx, w); !e.ok())
+                return Status::Error("[" + std::to_string(i) + "]: " + e.message());
         }
-        return "";
+        return {};
     }
     void Copy(void* d, const void* s, const CloneContext& ctx) const override {
         const V& src = *static_cast<const V*>(s);
@@ -329,20 +331,20 @@ struct VectorCodec final : FieldCodec {
 
 template <class T>
 struct RecordCodec final : FieldCodec {
-    std::string Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
-        if (!j.is_object()) return "expected an object";
+    Status Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
+        if (!j.is_object()) return Status::Error("expected an object");
         auto& rec = RecordOf<T>();
         T* t = static_cast<T*>(f);
         for (auto it = j.begin(); it != j.end(); ++it) {
             size_t k = 0;
             for (; k < rec.addrs.size(); ++k)
                 if (rec.addrs[k].first == it.key()) break;
-            if (k == rec.addrs.size()) return "unknown field '" + it.key() + "'";
+            if (k == rec.addrs.size()) return Status::Error("unknown field '" + it.key() + "'");
             if (auto e = rec.codecs[k]->Read(it.value(), rec.addrs[k].second(t), ctx, where + "/" + it.key());
-                !e.empty())
-                return "field '" + it.key() + "': " + e;
+                !e.ok())
+                return Status::Error("field '" + it.key() + "': " + e.message());
         }
-        return "";
+        return {};
     }
     void Copy(void* d, const void* s, const CloneContext& ctx) const override {
         auto& rec = RecordOf<T>();
@@ -417,7 +419,10 @@ class TypeBuilder {
         return *this;
     }
     TypeBuilder& Method(const std::string& name, void (T::*m)()) {
-        info_.methods.push_back({name, [m](Component* c, const Json*) { (static_cast<T*>(c)->*m)(); }});
+        info_.methods.push_back({name, [m](Component* c, const Json*) {
+                                     (static_cast<T*>(c)->*m)();
+                                     return Status();
+                                 }});
         return *this;
     }
     template <class A>
@@ -427,9 +432,13 @@ class TypeBuilder {
                                      D v{};
                                      if (arg) {
                                          LoadContext ctx;
-                                         CodecFor<D>()->Read(*arg, &v, ctx, "");
+                                         // A bad argument is not passed on as a default value.
+                                         if (auto e = CodecFor<D>()->Read(*arg, &v, ctx, ""); !e.ok())
+                                             return Status::Error("argument " + arg->dump() + ": " +
+                                                                  e.message());
                                      }
                                      (static_cast<T*>(c)->*m)(v);
+                                     return Status();
                                  }});
         return *this;
     }

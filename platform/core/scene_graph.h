@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/assert.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
@@ -47,7 +48,10 @@ struct Collision {
     std::vector<ContactPoint> contacts;
     Vec3 relativeVelocity{0};
     int ContactCount() const { return static_cast<int>(contacts.size()); }
-    const ContactPoint& GetContact(int i) const { return contacts[static_cast<size_t>(i)]; }
+    const ContactPoint& GetContact(int i) const {
+        GLOOPA_ASSERT(i >= 0 && i < ContactCount(), "contact index out of range");
+        return contacts[static_cast<size_t>(i)];
+    }
 };
 
 using RoutineId = uint64_t;
@@ -254,7 +258,10 @@ class Transform : public Component {
     /// Re-parents; with `keepWorld` the world pose stays, else the local values stay.
     void SetParent(Transform* newParent, bool keepWorld = true);
     int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
+    Transform* GetChild(int i) const {
+        GLOOPA_ASSERT(i >= 0 && i < childCount(), "child index out of range");
+        return children_[static_cast<size_t>(i)];
+    }
     const std::vector<Transform*>& children() const { return children_; }
     /// Child by name, or a path of names separated by '/'.
     Transform* Find(const std::string& path) const;

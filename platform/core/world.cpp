@@ -515,6 +515,19 @@ void World::SetPaused(bool paused) {
         if (Component* c = components_[i]; c && c->IsAlive() && c->awoken_) c->OnApplicationPause(paused);
 }
 
+Services& ProcessServices() {
+    static Services s;
+    return s;
+}
+Services* WorldServices() {
+    World* w = World::Current();
+    return w ? &w->services() : nullptr;
+}
+Services& CurrentServices() {
+    Services* w = WorldServices();
+    return w ? *w : ProcessServices();
+}
+
 // --- Static views ------------------------------------------------------------
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {

@@ -22,6 +22,7 @@
 #include "platform/core/input.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/core/services.h"
 #include "platform/core/time.h"
 #include "platform/core/world_system.h"
 
@@ -129,6 +130,9 @@ class World {
     Random& random() { return random_; }
     Prefs& prefs();
     void SetPrefs(std::unique_ptr<Prefs> p);
+    /// The run's shared services (asset database, SDK sink, ...); they go with
+    /// the world, after its objects.
+    Services& services() { return services_; }
     /// Sends OnApplicationPause to every live component.
     void SetPaused(bool paused);
 
@@ -181,6 +185,8 @@ class World {
 
     static inline World* current_ = nullptr;
     World* previous_ = nullptr;
+
+    Services services_;  // first: destroyed after everything that may use it
 
     Clock clock_;
     std::function<double()> realClock_;

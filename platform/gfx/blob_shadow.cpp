@@ -1,25 +1,35 @@
 #include "platform/gfx/blob_shadow.h"
 
 #include "platform/core/reflect.h"
+#include "platform/core/services.h"
 #include "platform/core/transform.h"
 
 namespace platform {
 
 namespace {
-BlobShadow::GroundProbe& Probe() {
-    static BlobShadow::GroundProbe p;
-    return p;
-}
+struct GroundProbeService {
+    BlobShadow::GroundProbe probe;
+};
 }  // namespace
 
-void BlobShadow::SetGroundProbe(GroundProbe probe) { Probe() = std::move(probe); }
-const BlobShadow::GroundProbe& BlobShadow::groundProbe() { return Probe(); }
+void BlobShadow::SetGroundProbe(GroundProbe probe) {
+    if (probe)
+        CurrentServices().Install(std::make_unique<GroundProbeService>(GroundProbeService{std::move(probe)}));
+    else
+        CurrentServices().Remove<GroundProbeService>();
+}
+
+const BlobShadow::GroundProbe& BlobShadow::groundProbe() {
+    static const GroundProbe none;
+    const GroundProbeService* s = FindService<GroundProbeService>();
+    return s ? s->probe : none;
+}
 
 bool BlobShadow::Place(Placement& out) const {
     const Vec3 from = transform()->position();
     GroundHit hit;
     bool found = false;
-    if (const auto& probe = Probe()) found = probe(from, maxDistance, gameObject(), hit);
+    if (const auto& probe = groundProbe()) found = probe(from, maxDistance, gameObject(), hit);
     if (!found) {
         if (!useFallbackHeight || from.y < fallbackHeight) return false;
         hit.point = Vec3(from.x, fallbackHeight, from.z);

@@ -30,6 +30,7 @@ class BlobShadow : public Component {
     /// `self` and its children. Returns false when there is none.
     using GroundProbe =
         std::function<bool(const Vec3& from, float maxDistance, const SceneObject* self, GroundHit& hit)>;
+    /// Installs the probe in the current world (null takes it out).
     static void SetGroundProbe(GroundProbe probe);
     static const GroundProbe& groundProbe();
 

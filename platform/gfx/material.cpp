@@ -24,32 +24,34 @@ Color Material::DefaultColor(const std::string& shader, const std::string& prope
 namespace {
 
 struct MaterialCodec final : FieldCodec {
-    std::string Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
-        if (!j.is_object()) return "expected an object {\"shader\": ..., \"colors\": {...}}";
+    Status Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
+        if (!j.is_object()) return Status::Error("expected an object {\"shader\": ..., \"colors\": {...}}");
         Material& m = *static_cast<Material*>(f);
         // Check everything before writing, so a bad entry leaves the material as it was.
         Material next = m;
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() == "shader") {
-                if (!it.value().is_string()) return "field 'shader': expected a string";
+                if (!it.value().is_string()) return Status::Error("field 'shader': expected a string");
                 const std::string s = it.value().get<std::string>();
                 if (!Material::IsKnownShader(s))
-                    return "field 'shader': unknown shader '" + s + "' (one of: lit, unlit, jelly)";
+                    return Status::Error("field 'shader': unknown shader '" + s +
+                                         "' (one of: lit, unlit, jelly)");
                 next.shader = s;
             } else if (it.key() == "colors") {
-                if (!it.value().is_object()) return "field 'colors': expected an object of name: colour";
+                if (!it.value().is_object())
+                    return Status::Error("field 'colors': expected an object of name: colour");
                 for (auto c = it.value().begin(); c != it.value().end(); ++c) {
                     Color col;
-                    if (auto e = ReadScalar(c.value(), col); !e.empty())
-                        return "colour '" + c.key() + "': " + e;
+                    if (auto e = ReadScalar(c.value(), col); !e.ok())
+                        return Status::Error("colour '" + c.key() + "': " + e.message());
                     next.colors[c.key()] = col;
                 }
             } else {
-                return "unknown field '" + it.key() + "'";
+                return Status::Error("unknown field '" + it.key() + "'");
             }
         }
         m = std::move(next);
-        return "";
+        return {};
     }
     void Copy(void* d, const void* s, const CloneContext&) const override {
         *static_cast<Material*>(d) = *static_cast<const Material*>(s);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/core/services.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_system.h"
 
@@ -15,10 +16,9 @@ struct LayerMatrix {
     unsigned version = 1;
 };
 
-LayerMatrix& Matrix() {
-    static LayerMatrix m;
-    return m;
-}
+// The matrix belongs to the world (settings fill it at start-up), so a test's
+// changes go with its world.
+LayerMatrix& Matrix() { return ServiceOrDefault<LayerMatrix>(); }
 
 bool ValidLayer(int l) { return l >= 0 && l < 32; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // World-wide physics settings and queries, as game code calls them. Queries
 // and gravity act on the current world's PhysicsSystem; the layer collision
-// matrix is a project setting shared by every world (settings.json fills it).
+// matrix is one of the world's services (the start-up helper fills it from
+// settings.json).
 #include <vector>
 
 #include "platform/core/layers.h"
@@ -42,7 +43,7 @@ class Physics {
     /// True when collisions between layers a and b are ignored.
     static bool GetIgnoreLayerCollision(int a, int b);
     /// Switches collisions between layers a and b off (or back on); takes
-    /// effect before the next physics step of every world.
+    /// effect before the next physics step of the current world.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     /// Every layer collides with every layer again (tests, settings reload).
     static void ResetLayerCollisionMatrix();

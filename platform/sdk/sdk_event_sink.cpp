@@ -4,16 +4,14 @@
 
 namespace platform::sdk {
 
-namespace {
-std::unique_ptr<SdkEventSink>& Installed() {
-    static std::unique_ptr<SdkEventSink> sink;
-    return sink;
+void SdkEvents::SetSink(std::unique_ptr<SdkEventSink> sink) {
+    if (sink)
+        CurrentServices().Install<SdkEventSink>(std::move(sink));
+    else
+        CurrentServices().Remove<SdkEventSink>();
 }
-}  // namespace
 
-void SdkEvents::SetSink(std::unique_ptr<SdkEventSink> sink) { Installed() = std::move(sink); }
-
-SdkEventSink* SdkEvents::Sink() { return Installed().get(); }
+SdkEventSink* SdkEvents::Sink() { return FindService<SdkEventSink>(); }
 
 void SdkEvents::Emit(SdkRecord record) {
     SdkEventSink* sink = Sink();

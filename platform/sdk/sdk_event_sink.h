@@ -17,7 +17,9 @@ class SdkEventSink {
 /// The installed sink, shared by both SDKs.
 class SdkEvents {
   public:
-    /// Installs `sink` (null: records are dropped). The previous sink is closed.
+    /// Installs `sink` in the current world (in the process while no world
+    /// exists); null takes it out. The previous sink is closed. A world's sink
+    /// closes with the world.
     static void SetSink(std::unique_ptr<SdkEventSink> sink);
     static SdkEventSink* Sink();
     /// Stamps the current frame and game time on `record` and writes it.

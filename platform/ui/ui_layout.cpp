@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/services.h"
 #include "platform/core/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/horizontal_layout_group.h"
@@ -123,10 +124,9 @@ Rect MapRect(const Affine& a, const Rect& r) {
     return {glm::min(p0, p1), glm::max(p0, p1)};
 }
 
-WorldProjector& Projector() {
-    static WorldProjector p;
-    return p;
-}
+struct ProjectorService {
+    WorldProjector project;
+};
 
 }  // namespace
 
@@ -144,11 +144,16 @@ Vec2 ScreenToCanvas(const Canvas* canvas, Vec2 p) {
     return s > 0 ? p / s : p;
 }
 
-void SetWorldProjector(WorldProjector p) { Projector() = std::move(p); }
+void SetWorldProjector(WorldProjector p) {
+    if (p)
+        CurrentServices().Install(std::make_unique<ProjectorService>(ProjectorService{std::move(p)}));
+    else
+        CurrentServices().Remove<ProjectorService>();
+}
 
 bool ProjectWorld(const Vec3& world, Vec2& screen) {
-    auto& p = Projector();
-    return p && p(world, screen);
+    const ProjectorService* p = FindService<ProjectorService>();
+    return p && p->project && p->project(world, screen);
 }
 
 Vec3 CanvasToWorld(const Canvas* canvas, Vec2 p) {

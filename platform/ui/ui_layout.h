@@ -41,7 +41,8 @@ Vec2 CanvasToScreen(const Canvas* canvas, Vec2 p);
 Vec2 ScreenToCanvas(const Canvas* canvas, Vec2 p);
 
 /// Maps a world point to screen pixels (bottom-left origin); false when it is
-/// behind the camera. Set by the window layer for world-space canvases.
+/// behind the camera. Installed in the world by the start-up helper for
+/// world-space canvases (null takes it out).
 using WorldProjector = std::function<bool(const Vec3& world, Vec2& screen)>;
 void SetWorldProjector(WorldProjector p);
 bool ProjectWorld(const Vec3& world, Vec2& screen);

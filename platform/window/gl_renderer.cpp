@@ -107,7 +107,7 @@ bool GlRenderer::LoadMeshProgram(MeshProgram& p, const std::string& vert, const 
     return true;
 }
 
-std::string GlRenderer::Init(const std::string& dir) {
+Status GlRenderer::Init(const std::string& dir) {
     std::string meshV, meshF, skyV, skyF, softV, softF;
     for (auto [name, dst] : {std::pair{"mesh.vert", &meshV},
                              {"mesh.frag", &meshF},
@@ -115,17 +115,17 @@ std::string GlRenderer::Init(const std::string& dir) {
                              {"sky.frag", &skyF},
                              {"soft.vert", &softV},
                              {"soft.frag", &softF}})
-        if (!ReadText(dir + "/" + name, *dst)) return "cannot read shader " + dir + "/" + name;
+        if (!ReadText(dir + "/" + name, *dst)) return Status::Error("cannot read shader " + dir + "/" + name);
 
     std::string err;
     if (!LoadMeshProgram(lit_, meshV, meshF, "LIT", err) ||
         !LoadMeshProgram(unlit_, meshV, meshF, "UNLIT", err) ||
         !LoadMeshProgram(jelly_, meshV, meshF, "JELLY", err))
-        return err;
+        return Status::Error(err);
     skyProgram_ = BuildProgram(skyV, skyF, "", false, err);
-    if (!skyProgram_) return "sky shader: " + err;
+    if (!skyProgram_) return Status::Error("sky shader: " + err);
     softProgram_ = BuildProgram(softV, softF, "", false, err);
-    if (!softProgram_) return "soft shader: " + err;
+    if (!softProgram_) return Status::Error("soft shader: " + err);
     skyInvVp_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
     skyCam_ = glGetUniformLocation(skyProgram_, "uCameraPosition");
     skyTop_ = glGetUniformLocation(skyProgram_, "uSkyTop");
@@ -174,7 +174,7 @@ std::string GlRenderer::Init(const std::string& dir) {
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(SoftVertex, shape)));
     glBindVertexArray(0);
-    return "";
+    return {};
 }
 
 GlRenderer::~GlRenderer() { Shutdown(); }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/gfx/draw_list.h"
 
 namespace platform {
@@ -20,8 +21,8 @@ class GlRenderer {
 
     /// Loads and compiles the shaders in `shaderDir`. Also checks that they
     /// compile as GLSL ES 3.0 when the driver accepts ES shaders (a warning
-    /// if not). Returns "" or an error message.
-    std::string Init(const std::string& shaderDir);
+    /// if not).
+    Status Init(const std::string& shaderDir);
     void Draw(const FrameDrawList& list, int width, int height);
     /// Frees GL objects; call while the context is still current.
     void Shutdown();

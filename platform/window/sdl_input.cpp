@@ -1,5 +1,7 @@
 #include "platform/window/sdl_input.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void SdlInput::SetSizes(Vec2 windowPoints, Vec2 drawablePixels) {
@@ -28,6 +30,12 @@ int SdlInput::FingerSlot(SDL_FingerID id, bool create) {
     return static_cast<int>(fingers_.size() - 1);
 }
 
+bool SdlInput::AnyRealFingerDown() const {
+    for (size_t i = 0; i < used_.size(); ++i)
+        if (used_[i] && static_cast<int>(i) != mouseFinger_) return true;
+    return false;
+}
+
 bool SdlInput::Feed(const SDL_Event& e, Input& input, bool uiWantsMouse, bool uiWantsKeyboard) {
     using K = InputEvent::Kind;
     switch (e.type) {
@@ -42,13 +50,29 @@ bool SdlInput::Feed(const SDL_Event& e, Input& input, bool uiWantsMouse, bool ui
                           : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                  : -1;
             if (b < 0) return false;
-            input.Push({down ? K::MouseDown : K::MouseUp, MousePixels(e.button.x, e.button.y), b});
+            const Vec2 p = MousePixels(e.button.x, e.button.y);
+            if (b == 0 && down && mouseFinger_ < 0 && !AnyRealFingerDown()) {
+                // The game reads the first touch: the mouse becomes that finger.
+                // The slot is marked used with an id no SDL finger carries.
+                mouseFinger_ = FingerSlot(SDL_TOUCH_MOUSEID, true);
+                input.Push({K::FingerDown, p, mouseFinger_});
+                return true;
+            }
+            if (b == 0 && !down && mouseFinger_ >= 0) {
+                input.Push({K::FingerUp, p, mouseFinger_});
+                used_[static_cast<size_t>(mouseFinger_)] = false;
+                mouseFinger_ = -1;
+                return true;
+            }
+            input.Push({down ? K::MouseDown : K::MouseUp, p, b});
             return true;
         }
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-            input.Push({K::MouseMove, MousePixels(e.motion.x, e.motion.y), 0});
+            const Vec2 p = MousePixels(e.motion.x, e.motion.y);
+            input.Push({mouseFinger_ >= 0 ? K::FingerMove : K::MouseMove, p, std::max(mouseFinger_, 0)});
             return true;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

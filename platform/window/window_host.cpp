@@ -110,8 +110,8 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
 
     int exitCode = 0;
     GlRenderer renderer;
-    if (std::string err = renderer.Init(ShaderDir(opts)); !err.empty()) {
-        Log::Error("Renderer start-up failed: " + err);
+    if (Status started = renderer.Init(ShaderDir(opts)); !started.ok()) {
+        Log::Error("Renderer start-up failed: " + started.message());
         renderer.Shutdown();
         SDL_GL_DeleteContext(ctx);
         SDL_DestroyWindow(window);
@@ -222,7 +222,9 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
     renderer.Shutdown();
     SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(window);
-    SDL_Quit();
+    // Only what this host started: the sound device plays out its queue and
+    // closes on its own when the world goes.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return exitCode;
 }
 

@@ -26,10 +26,10 @@ class AnalyticsFixture : public ::testing::Test {
     void SetUp() override {
         platform::sdk::SocialSdk::ResetForTests();
         platform::sdk::AnalyticsSdk::ResetForTests();
+        world = std::make_unique<platform::World>();
         auto r = std::make_unique<platform::sdk::MemoryRecorder>();
         rec = r.get();
-        platform::sdk::SdkEvents::SetSink(std::move(r));
-        world = std::make_unique<platform::World>();
+        platform::sdk::SdkEvents::SetSink(std::move(r));  // goes with the world
         world->SetBuildList({"Splash", "Boot", "Level1"});
         world->SetSceneFactory([this](platform::World& w, platform::Scene& s) {
             if (auto it = scenes.find(s.name()); it != scenes.end()) it->second(w);
@@ -41,7 +41,6 @@ class AnalyticsFixture : public ::testing::Test {
     void TearDown() override {
         world.reset();
         platform::Log::messageReceived().Remove(this);
-        platform::sdk::SdkEvents::SetSink(nullptr);
         platform::sdk::SocialSdk::ResetForTests();
         platform::sdk::AnalyticsSdk::ResetForTests();
     }

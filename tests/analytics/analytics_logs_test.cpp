@@ -139,7 +139,6 @@ class MilestoneRoadTest : public game_testing::GameFixture {
     }
     void TearDown() override {
         GameFixture::TearDown();
-        SdkEvents::SetSink(nullptr);
         SocialSdk::ResetForTests();
         Gloopa::GameManager::ResetStaticsForTests();
     }

@@ -143,6 +143,15 @@ TEST_F(AppRun, CoinsCreditedAtALevelEndSurviveAKillBeforeTheNextLevelLoads) {
               &killed);
     ASSERT_TRUE(killed) << "--crash-at " << crashAt << " ends the run with SIGKILL";
     EXPECT_EQ(platform::Prefs::Open((second / "prefs.db").string())->GetInt("Currency"), credited);
+    EXPECT_EQ(platform::Prefs::Open((second / "prefs.db").string())->GetInt("CurrentLevel"), 2)
+        << "the advance is saved with the coins";
+    // The next launch goes on with the next level and pays nothing again.
+    const RunResult again =
+        RunGloopa("--headless --scene Boot --max-seconds 1 --data-dir " + second.string());
+    const auto j = nlohmann::json::parse(LastLine(again.out), nullptr, false);
+    ASSERT_TRUE(j.is_object()) << again.out;
+    EXPECT_EQ(j["level"], 2);
+    EXPECT_EQ(j["coins"], credited);
 }
 
 TEST_F(AppRun, AutoplayWinsLevelsAndBanksEveryCoinItPicksUp) {

@@ -20,6 +20,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
+#include "platform/setup/world_setup.h"
 
 namespace game_testing {
 
@@ -46,14 +47,10 @@ class GameFixture : public ::testing::Test {
 
     void SetUp() override {
         world = std::make_unique<platform::World>();
-        // Tags, layers and the collision matrix of the project.
-        db_ = std::make_unique<platform::AssetDatabase>(std::string(GLOOPA_SOURCE_DIR) + "/assets");
-        platform::AssetDatabase::SetCurrent(db_.get());
-        platform::ProjectSettings settings;
-        if (std::string err = db_->LoadSettings(settings); !err.empty()) ADD_FAILURE() << err;
-        settings.Apply(*world);
-        for (const auto& [a, b] : settings.ignoredLayerPairs)
-            platform::Physics::IgnoreLayerCollision(a, b, true);
+        // The project's assets, settings and services, as the game starts.
+        if (std::string err = platform::SetUpWorld(*world, {std::string(GLOOPA_SOURCE_DIR) + "/assets", ""});
+            !err.empty())
+            ADD_FAILURE() << err;
         world->SetPrefs(platform::Prefs::InMemory());
         std::vector<std::string> build = {"Splash", "Boot", "LevelX", "LevelMono", "Test"};
         for (int i = 1; i <= 20; ++i) build.push_back("Level" + std::to_string(i));
@@ -69,8 +66,6 @@ class GameFixture : public ::testing::Test {
 
     void TearDown() override {
         world.reset();
-        platform::AssetDatabase::SetCurrent(nullptr);
-        db_.reset();
         platform::Log::messageReceived().Remove(this);
         for (auto& r : removers_) r();
         removers_.clear();
@@ -79,12 +74,12 @@ class GameFixture : public ::testing::Test {
     /// Scenes come from the project's scene files instead of the builders.
     void UseSceneFiles() {
         world->SetSceneFactory(
-            [this, files = platform::MakeSceneFactory(*db_)](platform::World& w, platform::Scene& s) {
+            [this, files = platform::MakeSceneFactory(assets())](platform::World& w, platform::Scene& s) {
                 loads.push_back(s.name());
                 return files(w, s);
             });
     }
-    platform::AssetDatabase& assets() { return *db_; }
+    platform::AssetDatabase& assets() { return platform::WorldAssets(*world); }
     /// Number of levels in the shipped chapter table (assets/data/chapters.json).
     static int ShippedLevelCount() {
         std::ifstream in(std::string(GLOOPA_SOURCE_DIR) + "/assets/data/chapters.json");
@@ -149,7 +144,6 @@ class GameFixture : public ::testing::Test {
         return platform::TraceValue(v).dump();
     }
     std::vector<std::function<void()>> removers_;
-    std::unique_ptr<platform::AssetDatabase> db_;
 };
 
 }  // namespace game_testing

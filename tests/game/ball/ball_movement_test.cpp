@@ -127,6 +127,34 @@ INSTANTIATE_TEST_SUITE_P(
                       SwerveCase{"NotInvertedStill", false, 0, -0.1f}),  // sign(0) counts as +1
     [](const auto& info) { return std::string(info.param.name); });
 
+// A finger moving at a steady speed swerves the ball at the same speed, and
+// so the same distance over the same time, whatever the frame rate.
+class FrameRateTest : public BallMovementTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FrameRateTest, SameDragSameSwerve) {
+    const float dt = 1.f / static_cast<float>(GetParam());
+    MakeBall({0, 5, 0}, false);
+    world->Step(dt);
+    ball->ActivateInput();
+    Press(270);
+    world->Step(dt);
+    // 324 px/s is 5.4 px (1% of the width) per 1/60 s frame: 0.01 × 350 = 3.5 units/s.
+    const int frames = GetParam() / 2;
+    float x = 270;
+    for (int i = 0; i < frames; ++i) {
+        x += 324.f * dt;
+        Drag(x);
+        world->Step(dt);
+    }
+    const auto moves = Of("BallMovement.OnBallMove");
+    ASSERT_EQ(static_cast<int>(moves.size()), frames);
+    for (const auto& m : moves) EXPECT_NEAR(Number(m, 0), 3.5f, 1e-3f);
+    // Half a second of swerve, less up to one frame before the first drag counts.
+    EXPECT_NEAR(ball->transform()->position().x, 3.5f * 0.5f, 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fps, FrameRateTest, ::testing::Values(30, 60, 120));
+
 TEST_F(BallMovementTest, ReleasingStopsTheSwerveEveryFrame) {
     MakeBall({0, 5, 0}, false);
     Frames(1);

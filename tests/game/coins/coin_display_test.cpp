@@ -31,7 +31,6 @@ struct CoinDisplayWorld : game_testing::GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        anim::ControllerLibrary::Get().SetFolder(std::string(GLOOPA_SOURCE_DIR) + "/assets/animators");
         prefs().SetInt("Currency", 10);
         world->BeginBuild();
         world->CreateObject("Currency")->AddComponent<CurrencyManager>();

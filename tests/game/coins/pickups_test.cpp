@@ -29,7 +29,6 @@ struct PickupWorld : game_testing::GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        anim::ControllerLibrary::Get().SetFolder(std::string(GLOOPA_SOURCE_DIR) + "/assets/animators");
         player = world->CreateObject("Ball");
         player->SetTag("Player");
         other = world->CreateObject("Debris");

@@ -37,7 +37,6 @@ struct CanvasWorld : game_testing::GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         GameManager::ResetStaticsForTests();
-        anim::ControllerLibrary::Get().SetFolder(std::string(GLOOPA_SOURCE_DIR) + "/assets/animators");
         world->SetBuildList({"Level1", "Level2", "Level3"});
         Record(CanvasManager::OnStartScreenClosed);
         Record(CurrencyManager::OnCurrencyUpdate);
@@ -239,4 +238,22 @@ TEST_F(CanvasWorld, NextButtonLoadsTheFollowingLevel) {
     EXPECT_EQ(loads.back(), "Level2");
     EXPECT_FALSE(GameManager::FirstLevelInSession);
     EXPECT_EQ(GameManager::CurrentLevel, 1);
+}
+
+TEST_F(CanvasWorld, WinSavesTheCoinsAndTheAdvanceTogetherAndNextLoadsTheSavedLevel) {
+    Open(false);
+    const float t0 = Time::time();
+    GameplayManager::OnLevelEndedCurrency.Raise(4);
+    Until(t0, 2.45f);
+    EXPECT_EQ(prefs().GetInt("Currency"), 10);
+    EXPECT_FALSE(prefs().HasKey("CurrentLevel"));
+    Until(t0, 2.55f);  // the coins are credited
+    EXPECT_EQ(prefs().GetInt("Currency"), 14);
+    EXPECT_EQ(prefs().GetInt("CurrentLevel"), 1);
+    EXPECT_EQ(prefs().GetInt("ActualCurrentLevel"), 1);
+    Until(t0, 6.2f);
+    Tap("NextLevelScreen/NextButton");
+    EXPECT_EQ(loads.back(), "Level2");
+    EXPECT_EQ(GameManager::CurrentLevel, 1) << "Next does not advance a second time";
+    EXPECT_EQ(prefs().GetInt("CurrentLevel"), 1);
 }

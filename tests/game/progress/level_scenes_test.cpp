@@ -1,16 +1,20 @@
 // The authored scenes: the start-up chain and the shape of every level tower.
+#include <cctype>
 #include <cmath>
 
 #include "game/ball/ball_movement.h"
 #include "game/game_fixture.h"
+#include "game/interface/canvas_manager.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/level.h"
 #include "game/stage/gameplay_manager.h"
 #include "game/stage/stage.h"
 #include "game/transports/hatch_transition.h"
+#include "platform/assets/project_settings.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/configurable_joint.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/text_label.h"
 
 namespace {
 
@@ -98,5 +102,43 @@ TEST_P(LevelSceneTest, TowerOfStagesEndingInTheEndStage) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelSceneTest,
                          ::testing::Range(1, game_testing::GameFixture::ShippedLevelCount() + 1));
+
+std::vector<std::string> LevelScenesInBuildList() {
+    platform::ProjectSettings settings;
+    if (auto loaded = platform::ProjectSettings::LoadFile(
+            std::string(GLOOPA_SOURCE_DIR) + "/assets/settings.json", "settings.json", settings);
+        !loaded.ok())
+        ADD_FAILURE() << loaded.message();
+    std::vector<std::string> out;
+    for (const std::string& n : settings.buildList)
+        if (n.rfind("Level", 0) == 0 && n.size() > 5 && std::isdigit(static_cast<unsigned char>(n[5])))
+            out.push_back(n);
+    return out;
+}
+
+class StartInLevelSceneTest : public SceneFilesTest, public ::testing::WithParamInterface<std::string> {};
+
+// A run begun in a level scene (--scene LevelN) keeps the saved progress and
+// goes on from it.
+TEST_P(StartInLevelSceneTest, KeepsAndContinuesTheStoredProgress) {
+    prefs().SetInt("CurrentLevel", 3);
+    prefs().SetInt("ActualCurrentLevel", 3);
+    LoadNow(GetParam());
+    Frames(1);
+    ASSERT_NE(Gloopa::GameManager::Instance.Get(), nullptr) << "the level scene carries the manager";
+    EXPECT_EQ(Gloopa::GameManager::CurrentLevel, 3);
+    EXPECT_GT(Gloopa::GameManager::LevelCount, 3);
+    auto* screens = world->FindObjectOfType<Gloopa::CanvasManager>();
+    ASSERT_NE(screens, nullptr);
+    EXPECT_EQ(screens->levelLabel1->text, "Level 4");
+
+    screens->NextLevelButtonPress();
+    EXPECT_EQ(prefs().GetInt("CurrentLevel"), 4);
+    Frames(1);
+    EXPECT_EQ(ActiveSceneName(), "Level5");
+    EXPECT_EQ(world->FindObjectsOfType<Gloopa::GameManager>().size(), 1u) << "the later copy removed itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildList, StartInLevelSceneTest, ::testing::ValuesIn(LevelScenesInBuildList()));
 
 }  // namespace

@@ -23,7 +23,6 @@ constexpr int kMaskLayer = 8;
 class ProbeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Physics::ResetLayerCollisionMatrix();
         SceneObject* o = world.CreateObject("Probe");
         probe = o->AddComponent<CollisionWithLayer>();
         probe->boxSize = {2, 2, 2};

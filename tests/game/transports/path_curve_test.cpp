@@ -35,11 +35,12 @@ struct KnownCurve {
 TEST(PathCurve, LengthAndEvenSpacingMatchKnownShapes) {
     const std::vector<KnownCurve> cases = {
         {"straight line of length 10 through unevenly spaced points",
-         {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(6, 0, 0), Vec3(10, 0, 0)}, 10.f, 1e-4f,
+         {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(6, 0, 0), Vec3(10, 0, 0)},
+         10.f,
+         1e-4f,
          [](Vec3 p) { return std::hypot(p.y, p.z); }},
-        {"helix quarter turn of radius 4 rising 4",
-         ArcPoints(4.f, 90.f, 9), std::hypot(2.f * kPi, 4.f), 0.005f,
-         [](Vec3 p) { return std::fabs(std::hypot(p.x, p.z) - 4.f); }},
+        {"helix quarter turn of radius 4 rising 4", ArcPoints(4.f, 90.f, 9), std::hypot(2.f * kPi, 4.f),
+         0.005f, [](Vec3 p) { return std::fabs(std::hypot(p.x, p.z) - 4.f); }},
         {"half circle of radius 6 rising 3", ArcPoints(6.f, 180.f, 13), std::hypot(6.f * kPi, 6.f), 0.005f,
          [](Vec3 p) { return std::fabs(std::hypot(p.x, p.z) - 6.f); }},
     };

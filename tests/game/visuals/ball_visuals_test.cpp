@@ -44,7 +44,6 @@ struct VisualsWorld : game_testing::GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        anim::ControllerLibrary::Get().SetFolder(std::string(GLOOPA_SOURCE_DIR) + "/assets/animators");
         AssetDatabase db(std::string(GLOOPA_SOURCE_DIR) + "/assets");
         world->BeginBuild();
         ball = world->CreateObject("Ball");

@@ -35,9 +35,8 @@ struct TemplateWorld : game_testing::GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        anim::ControllerLibrary::Get().SetFolder(std::string(GLOOPA_SOURCE_DIR) + "/assets/animators");
         ProjectSettings settings;
-        ASSERT_EQ(db.LoadSettings(settings), "");
+        ASSERT_EQ(db.LoadSettings(settings).message(), "");
         settings.Apply(*world);
         world->SetSceneFactory([](World&, Scene&) { return std::string(); });
         LoadNow("Level1");

@@ -14,6 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/setup/world_setup.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_layout.h"
 
@@ -33,11 +34,9 @@ class DevToolsFixture : public ::testing::Test {
 
     void SetUp() override {
         world = std::make_unique<platform::World>();
-        db_ = std::make_unique<platform::AssetDatabase>(std::string(GLOOPA_SOURCE_DIR) + "/assets");
-        platform::AssetDatabase::SetCurrent(db_.get());
-        platform::ProjectSettings settings;
-        if (std::string err = db_->LoadSettings(settings); !err.empty()) ADD_FAILURE() << err;
-        settings.Apply(*world);
+        if (std::string err = platform::SetUpWorld(*world, {std::string(GLOOPA_SOURCE_DIR) + "/assets", ""});
+            !err.empty())
+            ADD_FAILURE() << err;
         world->SetPrefs(platform::Prefs::InMemory());
         // Twice the reference resolution: canvas units are two pixels.
         world->input().SetScreenSize({1080, 1920});
@@ -50,17 +49,15 @@ class DevToolsFixture : public ::testing::Test {
     void TearDown() override {
         world.reset();
         platform::Log::messageReceived().Remove(this);
-        platform::AssetDatabase::SetCurrent(nullptr);
-        db_.reset();
     }
 
     platform::SceneObject* Spawn(const std::string& templateName) {
         std::string err;
-        platform::SceneObject* o = db_->InstantiateTemplate(*world, templateName, nullptr, &err);
+        platform::SceneObject* o = assets().InstantiateTemplate(*world, templateName, nullptr, &err);
         EXPECT_NE(o, nullptr) << err;
         return o;
     }
-    platform::AssetDatabase& assets() { return *db_; }
+    platform::AssetDatabase& assets() { return platform::WorldAssets(*world); }
 
     void Frames(int n = 1) {
         for (int i = 0; i < n; ++i) world->Step(kFrame);
@@ -84,9 +81,6 @@ class DevToolsFixture : public ::testing::Test {
         Frames();
     }
     void Tap(const platform::SceneObject* o) { Tap(CenterOf(o)); }
-
-  private:
-    std::unique_ptr<platform::AssetDatabase> db_;
 };
 
 }  // namespace dev_testing

@@ -36,7 +36,7 @@ std::string ReadField(Holder* h, const std::string& field, const Json& j) {
     const FieldInfo* f = h->typeInfo()->FindField(field);
     LoadContext ctx;
     ctx.base = h->transform();
-    if (auto e = f->codec->Read(j, f->address(h), ctx, "#/" + field); !e.empty()) return e;
+    if (auto e = f->codec->Read(j, f->address(h), ctx, "#/" + field); !e.ok()) return e.message();
     for (auto& fx : ctx.fixups) {
         SceneObject* o = ResolvePath(fx.path, fx.base, {});
         if (!o || !fx.apply(o)) return "unresolved " + fx.path;

@@ -55,7 +55,7 @@ void TempAssets::Remove(const std::string& relativePath) const { fs::remove(fs::
 void ApplyProjectSettings() {
     platform::ProjectSettings s;
     platform::AssetDatabase db(GLOOPA_SOURCE_DIR "/assets");
-    const std::string e = db.LoadSettings(s);
+    const std::string e = db.LoadSettings(s).message();
     ASSERT_EQ(e, "");
     platform::Layers::SetNames(std::vector<std::string>(s.layers.begin(), s.layers.end()));
     platform::Layers::SetTags(s.tags);

@@ -11,7 +11,7 @@ TEST(DataAssets, RecordReadsAndKeepsUnsetFields) {
     AssetDatabase db(folder.root());
     TestTable t;
     t.title = "kept";
-    ASSERT_EQ(db.LoadRecord("data/table.json", t), "");
+    ASSERT_EQ(db.LoadRecord("data/table.json", t).message(), "");
     EXPECT_EQ(t.level, 4);
     EXPECT_EQ(t.title, "kept");
     EXPECT_EQ(t.speeds, (std::vector<float>{1, 2.5f}));
@@ -31,7 +31,7 @@ TEST(DataAssets, ErrorsNameTheFileAndPlace) {
     };
     for (auto [path, expected] : cases) {
         TestTable t;
-        const std::string e = db.LoadRecord(path, t);
+        const std::string e = db.LoadRecord(path, t).message();
         EXPECT_EQ(e.substr(0, std::string(expected).size()), expected) << e;
     }
 }
@@ -41,10 +41,10 @@ TEST(DataAssets, PathsThatWouldLeaveTheFolderAreRefused) {
     folder.Write("data/ok.json", "{}");
     AssetDatabase db(folder.root());
     Json j;
-    EXPECT_EQ(db.LoadJson("data/ok.json", j), "");
+    EXPECT_EQ(db.LoadJson("data/ok.json", j).message(), "");
     for (const char* path : {"../settings.json", "data/../../x.json", "/etc/passwd", "data\\ok.json",
                              "data//ok.json", "./data/ok.json", "", "data/ok.json/"}) {
-        const std::string e = db.LoadJson(path, j);
+        const std::string e = db.LoadJson(path, j).message();
         EXPECT_NE(e.find("is not a path inside assets/"), std::string::npos) << path << ": " << e;
     }
 }
@@ -52,7 +52,8 @@ TEST(DataAssets, PathsThatWouldLeaveTheFolderAreRefused) {
 TEST(DataAssets, CurrentDatabaseIsTheOneTheAppSets) {
     EXPECT_EQ(&Assets(), &AssetDatabase::Current());
     ProjectSettings s;
-    EXPECT_EQ(Assets().LoadSettings(s), "") << "the default database finds the project's assets folder";
+    EXPECT_EQ(Assets().LoadSettings(s).message(), "")
+        << "the default database finds the project's assets folder";
     AssetDatabase mine("/somewhere/else");
     AssetDatabase::SetCurrent(&mine);
     EXPECT_EQ(&Assets(), &mine);

@@ -9,7 +9,7 @@ using namespace platform;
 TEST(ProjectSettings, ProjectFileGivesBuildListLayersTagsAndMatrix) {
     AssetDatabase db(GLOOPA_SOURCE_DIR "/assets");
     ProjectSettings s;
-    ASSERT_EQ(db.LoadSettings(s), "");
+    ASSERT_EQ(db.LoadSettings(s).message(), "");
     World world;
     s.Apply(world);
 
@@ -51,11 +51,13 @@ TEST(ProjectSettings, ErrorsNameTheFileAndPlace) {
     };
     for (const Case& c : cases) {
         ProjectSettings s;
-        EXPECT_EQ(ProjectSettings::FromJson(Json::parse(c.json), "s.json", s), c.expected) << c.json;
+        EXPECT_EQ(ProjectSettings::FromJson(Json::parse(c.json), "s.json", s).message(), c.expected)
+            << c.json;
     }
     Json tooMany = {{"layers", Json::array()}};
     tooMany["layers"].push_back("Default");
     for (int i = 1; i < 33; ++i) tooMany["layers"].push_back("L" + std::to_string(i));
     ProjectSettings s;
-    EXPECT_EQ(ProjectSettings::FromJson(tooMany, "s.json", s), "s.json#/layers: at most 32 layers (got 33)");
+    EXPECT_EQ(ProjectSettings::FromJson(tooMany, "s.json", s).message(),
+              "s.json#/layers: at most 32 layers (got 33)");
 }

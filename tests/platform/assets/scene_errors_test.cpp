@@ -168,7 +168,7 @@ TEST_P(SceneErrors, OneMessageWithFileAndPlaceAndNothingCreated) {
     world.SetBuildList({"Bad"});
     std::vector<std::string> errors;
     world.SetSceneFactory([&](World& w, Scene& s) {
-        std::string e = db.LoadSceneInto(w, s, s.name());
+        std::string e = db.LoadSceneInto(w, s, s.name()).message();
         if (!e.empty()) errors.push_back(e);
         return e;
     });
@@ -191,7 +191,7 @@ TEST_P(SceneErrors, OneMessageWithFileAndPlaceAndNothingCreated) {
     // Called directly, outside a scene load, into a scene that already holds
     // an object: the loader itself takes back what it built.
     SceneObject* holder = world.CreateObjectIn(*scene, "Holder");
-    EXPECT_EQ(db.LoadSceneInto(world, *scene, "Bad"), errors[0]);
+    EXPECT_EQ(db.LoadSceneInto(world, *scene, "Bad").message(), errors[0]);
     ASSERT_EQ(scene->ObjectCount(), 1u);
     EXPECT_EQ(scene->AllObjects()[0], holder);
     EXPECT_EQ(TestMover::awakeCount, 0);

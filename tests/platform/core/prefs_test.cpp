@@ -1,7 +1,11 @@
 #include "platform/core/prefs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +23,10 @@ struct PrefsFile : ::testing::Test {
     fs::path dir;
     fs::path file;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("gloopa_prefs_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& ch : name)
+            if (ch == '/') ch = '_';
+        dir = fs::temp_directory_path() / ("gloopa_prefs_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = dir / "prefs.db";
@@ -78,3 +84,141 @@ TEST_F(PrefsFile, GarbageFileGivesOneErrorAndAnEmptyStore) {
     p->SetInt("CurrentLevel", 2);
     EXPECT_EQ(Prefs::Open(file.string())->GetInt("CurrentLevel"), 2) << "the fresh store works";
 }
+
+// --- A store that is busy or cannot be written ------------------------------
+
+namespace {
+
+enum class Blocker { LockedForReading, LockedForWriting, ReadOnlyFile, ReadOnlyFolder };
+
+struct BlockedCase {
+    const char* name;
+    Blocker blocker;
+    bool withSave;
+    bool saveIsRead;  // the saved level is played from in this run
+};
+
+// Root ignores permission bits, so as root the file or folder is made
+// immutable instead (the same refusal to write, from the file system).
+bool SetImmutable(const fs::path& p, bool on) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool MakeUnwritable(const fs::path& p, bool on) {
+    if (::geteuid() == 0) return SetImmutable(p, on);
+    std::error_code ec;
+    const auto perms = fs::is_directory(p)
+                           ? (on ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all)
+                           : (on ? fs::perms::owner_read : fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(p, perms, ec);
+    return !ec;
+}
+
+/// A second process that opens the store and holds a lock on it until stopped.
+struct LockHolder {
+    pid_t pid = -1;
+    bool Start(const fs::path& file, bool blockReaders) {
+        int ready[2];
+        if (::pipe(ready) != 0) return false;
+        pid = ::fork();
+        if (pid == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open(file.c_str(), &db);
+            // In WAL mode an exclusive transaction still lets readers in; the
+            // exclusive locking mode shuts them out as well.
+            if (blockReaders) sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+            const int rc =
+                sqlite3_exec(db, "BEGIN EXCLUSIVE; SELECT count(*) FROM prefs", nullptr, nullptr, nullptr);
+            const char ok = rc == SQLITE_OK ? 1 : 0;
+            (void)!::write(ready[1], &ok, 1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char ok = 0;
+        const bool got = ::read(ready[0], &ok, 1) == 1 && ok == 1;
+        ::close(ready[0]);
+        return got;
+    }
+    void Stop() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+    ~LockHolder() { Stop(); }
+};
+
+struct BlockedStore : PrefsFile, ::testing::WithParamInterface<BlockedCase> {};
+
+}  // namespace
+
+TEST_P(BlockedStore, IsPlayedFromWithOneWarningAndNeverMovedAside) {
+    const BlockedCase& c = GetParam();
+    const bool folderCase = c.blocker == Blocker::ReadOnlyFolder;
+    if (c.withSave || !folderCase) {
+        auto p = Prefs::Open(file.string());
+        if (c.withSave) {
+            p->SetInt("CurrentLevel", 7);
+            p->SetInt("Currency", 120);
+        }
+    }
+    LockHolder holder;
+    fs::path unwritable;
+    switch (c.blocker) {
+        case Blocker::LockedForReading:
+        case Blocker::LockedForWriting:
+            ASSERT_TRUE(holder.Start(file, c.blocker == Blocker::LockedForReading));
+            break;
+        case Blocker::ReadOnlyFile:
+            unwritable = file;
+            break;
+        case Blocker::ReadOnlyFolder:
+            unwritable = dir;
+            break;
+    }
+    if (!unwritable.empty() && !MakeUnwritable(unwritable, true))
+        GTEST_SKIP() << "cannot make " << unwritable << " unwritable here (running as root on a file system "
+                     << "without the immutable attribute)";
+
+    const int errors = Log::ErrorCount(), warnings = Log::WarningCount();
+    {
+        auto p = Prefs::Open(file.string());
+        EXPECT_EQ(Log::WarningCount() - warnings, 1);
+        EXPECT_FALSE(p->KeepsProgress());
+        EXPECT_EQ(p->GetInt("CurrentLevel", 1), c.saveIsRead ? 7 : 1);
+        for (int level = 8; level < 12; ++level) p->SetInt("CurrentLevel", level);
+        p->DeleteKey("Currency");
+        EXPECT_EQ(p->GetInt("CurrentLevel"), 11) << "the run plays on from memory";
+        EXPECT_EQ(Log::WarningCount() - warnings, 1) << "no line per write";
+    }
+    EXPECT_EQ(Log::ErrorCount(), errors);
+    if (!unwritable.empty()) ASSERT_TRUE(MakeUnwritable(unwritable, false));
+    holder.Stop();
+    EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+    auto later = Prefs::Open(file.string());
+    EXPECT_TRUE(later->KeepsProgress());
+    EXPECT_EQ(later->GetInt("CurrentLevel", 1), c.withSave ? 7 : 1) << "the save is untouched";
+    EXPECT_EQ(later->GetInt("Currency", 0), c.withSave ? 120 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlockedStore,
+    ::testing::Values(BlockedCase{"LockedForReadingWithSave", Blocker::LockedForReading, true, false},
+                      BlockedCase{"LockedForReadingNoSave", Blocker::LockedForReading, false, false},
+                      BlockedCase{"LockedForWritingWithSave", Blocker::LockedForWriting, true, true},
+                      BlockedCase{"LockedForWritingNoSave", Blocker::LockedForWriting, false, false},
+                      BlockedCase{"ReadOnlyFileWithSave", Blocker::ReadOnlyFile, true, true},
+                      BlockedCase{"ReadOnlyFileNoSave", Blocker::ReadOnlyFile, false, false},
+                      BlockedCase{"ReadOnlyFolderWithSave", Blocker::ReadOnlyFolder, true, true},
+                      BlockedCase{"ReadOnlyFolderNoSave", Blocker::ReadOnlyFolder, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });

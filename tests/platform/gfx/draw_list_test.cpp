@@ -102,5 +102,4 @@ TEST(DrawList, WorldParticlesOnlyAndBlobShadowOnTheSurface) {
     ball->transform()->SetPosition(Vec3(0, 9, 5));  // out of reach: none
     BuildDrawList(w, Vec2(540, 960), list);
     EXPECT_TRUE(list.shadows.empty());
-    BlobShadow::SetGroundProbe(nullptr);
 }

@@ -11,7 +11,7 @@ namespace {
 
 std::string ReadMaterial(const Json& j, Material& m) {
     LoadContext ctx;
-    return CodecFor<Material>()->Read(j, &m, ctx, "test");
+    return CodecFor<Material>()->Read(j, &m, ctx, "test").message();
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ TEST(Material, RendererFieldsSetThroughTheRegistry) {
         for (const FieldInfo* x : t->AllFields())
             if (x->name == it.key()) f = x;
         ASSERT_NE(f, nullptr) << it.key();
-        ASSERT_EQ(f->codec->Read(it.value(), f->address(r), ctx, it.key()), "") << it.key();
+        ASSERT_EQ(f->codec->Read(it.value(), f->address(r), ctx, it.key()).message(), "") << it.key();
     }
     EXPECT_EQ(r->mesh, MeshKind::RingTile);
     EXPECT_FLOAT_EQ(r->arcDegrees, 45);

@@ -113,8 +113,7 @@ TEST_F(ContactsTest, LayerMatrixDecidesWhetherABodyLandsOrFallsThrough) {
         bool lands;
     };
     for (Case c : {Case{false, true}, Case{true, false}}) {
-        World w;
-        Physics::ResetLayerCollisionMatrix();
+        World w;  // a new world starts with every layer pair colliding
         Physics::IgnoreLayerCollision(9, 0, c.ignore);
         SceneObject* floor = w.CreateObject("Floor");
         floor->AddComponent<BoxCollider>()->size = {10, 1, 10};

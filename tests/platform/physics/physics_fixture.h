@@ -54,9 +54,6 @@ class ContactRecorder : public Component {
 
 class PhysicsTest : public ::testing::Test {
   protected:
-    void SetUp() override { Physics::ResetLayerCollisionMatrix(); }
-    void TearDown() override { Physics::ResetLayerCollisionMatrix(); }
-
     /// Frames of one physics step each.
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world.Step(0.02f);

@@ -41,18 +41,22 @@ TEST(PhysicsRegistration, FieldsReadFromSceneJson) {
     ASSERT_NE(pc, nullptr);
     LoadContext ctx;
     const Json sources = Json::parse(R"([{"sourceTransform": "Ball", "weight": 2.5}, {"weight": 0}])");
-    EXPECT_EQ(
-        t->FindField("sources")->codec->Read(sources, t->FindField("sources")->address(pc), ctx, "#/sources"),
-        "");
+    EXPECT_EQ(t->FindField("sources")
+                  ->codec->Read(sources, t->FindField("sources")->address(pc), ctx, "#/sources")
+                  .message(),
+              "");
     ASSERT_EQ(pc->sourceCount(), 2);
     EXPECT_FLOAT_EQ(pc->sources[0].weight, 2.5f);
     EXPECT_FLOAT_EQ(pc->sources[1].weight, 0.f);
     ASSERT_EQ(ctx.fixups.size(), 1u);
     EXPECT_EQ(ctx.fixups[0].path, "Ball");
     // A misspelt record key is an error, not silently ignored.
-    EXPECT_NE(t->FindField("sources")->codec->Read(Json::parse(R"([{"wieght": 1}])"),
-                                                   t->FindField("sources")->address(pc), ctx, "#/sources"),
-              "");
+    EXPECT_NE(
+        t->FindField("sources")
+            ->codec
+            ->Read(Json::parse(R"([{"wieght": 1}])"), t->FindField("sources")->address(pc), ctx, "#/sources")
+            .message(),
+        "");
 
     const TypeInfo* box = TypeRegistry::Get().Find("BoxCollider");
     std::unique_ptr<Component> bc = box->Make();
@@ -60,7 +64,7 @@ TEST(PhysicsRegistration, FieldsReadFromSceneJson) {
     for (const FieldInfo* f : box->AllFields())
         if (f->name == "isTrigger") trig = f;
     ASSERT_NE(trig, nullptr);
-    EXPECT_EQ(trig->codec->Read(Json(true), trig->address(bc.get()), ctx, "#/isTrigger"), "");
+    EXPECT_EQ(trig->codec->Read(Json(true), trig->address(bc.get()), ctx, "#/isTrigger").message(), "");
     EXPECT_TRUE(static_cast<BoxCollider*>(bc.get())->isTrigger);
 }
 

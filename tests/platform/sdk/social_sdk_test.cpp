@@ -21,10 +21,7 @@ struct SocialSdkTest : ::testing::Test {
         rec = r.get();
         SdkEvents::SetSink(std::move(r));
     }
-    void TearDown() override {
-        SdkEvents::SetSink(nullptr);
-        SocialSdk::ResetForTests();
-    }
+    void TearDown() override { SocialSdk::ResetForTests(); }
 };
 
 }  // namespace

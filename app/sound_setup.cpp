@@ -1,0 +1,34 @@
+#include "app/sound_setup.h"
+
+#include "app/options.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#ifdef GLOOPA_HAS_WINDOW
+#include "platform/window/sdl_audio_output.h"
+#endif
+
+namespace gloopa_app {
+
+void OpenSound(platform::World& world, const Options& opts) {
+    if (opts.headless && !opts.sound) return;
+#ifdef GLOOPA_HAS_WINDOW
+    // Fixed-frame runs (headless, screenshots) feed the device one frame of
+    // samples per frame, so the sound follows game time exactly.
+    const bool fixedFrames = opts.headless || !opts.screenshotPath.empty();
+    auto& audio = world.System<platform::AudioSystem>();
+    std::string whyNot;
+    auto out = platform::OpenSdlAudio(
+        audio.mixer(),
+        fixedFrames ? platform::AudioClockMode::FollowGameTime : platform::AudioClockMode::RealTime, whyNot);
+    if (!out) {
+        platform::Log::Info("Sound: no audio device (" + whyNot + "); the game plays silently");
+        return;
+    }
+    audio.SetOutput(std::move(out));
+#else
+    platform::Log::Info("Sound: built without SDL; the game plays silently");
+#endif
+}
+
+}  // namespace gloopa_app

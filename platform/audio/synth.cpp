@@ -1,0 +1,74 @@
+#include "platform/audio/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace platform {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+float Oscillator(Wave w, double phase, uint32_t& noise) {
+    const double p = phase - std::floor(phase);
+    switch (w) {
+        case Wave::Sine:
+            return static_cast<float>(std::sin(kTwoPi * p));
+        case Wave::Square:
+            return p < 0.5 ? 0.7f : -0.7f;
+        case Wave::Triangle:
+            return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
+        case Wave::Saw:
+            return static_cast<float>(2 * p - 1) * 0.8f;
+        case Wave::Noise:
+            // xorshift: the same clip every run.
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            return static_cast<float>(noise) / 2147483648.f - 1.f;
+    }
+    return 0.f;
+}
+
+}  // namespace
+
+AudioClip Synthesize(const std::string& name, const std::vector<Partial>& partials, int sampleRate) {
+    AudioClip clip;
+    clip.name = name;
+    clip.sampleRate = sampleRate;
+    float end = 0;
+    for (const Partial& p : partials) end = std::max(end, p.start + p.seconds);
+    clip.samples.assign(static_cast<size_t>(std::ceil(end * sampleRate)), 0.f);
+    uint32_t noise = 0x9E3779B9u;
+    for (const Partial& p : partials) {
+        const size_t first = static_cast<size_t>(p.start * sampleRate);
+        const size_t count = static_cast<size_t>(p.seconds * sampleRate);
+        const double ratio = p.fromHz > 0 && p.toHz > 0 ? std::log(p.toHz / p.fromHz) : 0.0;
+        double phase = 0;
+        float lowpassed = 0;
+        for (size_t i = 0; i < count && first + i < clip.samples.size(); ++i) {
+            const double t = static_cast<double>(i) / sampleRate;
+            const double f = p.fromHz * std::exp(ratio * (t / std::max(1e-6f, p.seconds)));
+            const double wobble =
+                p.vibratoHz > 0 ? 1 + p.vibratoDepth * std::sin(kTwoPi * p.vibratoHz * t) : 1;
+            phase += f * wobble / sampleRate;
+            float s = Oscillator(p.wave, phase, noise);
+            if (p.wave == Wave::Noise) {
+                // The sweep sets how bright the noise is.
+                const float a = static_cast<float>(std::min(1.0, kTwoPi * f / sampleRate));
+                lowpassed += a * (s - lowpassed);
+                s = lowpassed * 1.5f;
+            }
+            float env = p.attack > 0 ? std::min(1.f, static_cast<float>(t / p.attack)) : 1.f;
+            if (p.decay > 0) env *= static_cast<float>(std::exp(-t / p.decay));
+            // A short fade at the end avoids a click.
+            const double left = (count - i) / static_cast<double>(sampleRate);
+            if (left < 0.004) env *= static_cast<float>(left / 0.004);
+            clip.samples[first + i] += s * env * p.gain;
+        }
+    }
+    return clip;
+}
+
+}  // namespace platform
