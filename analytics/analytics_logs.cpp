@@ -23,29 +23,20 @@ using Vantrel::SplashScreenController;
 void AnalyticsLogs::Awake() { world()->DontDestroyOnLoad(gameObject()); }
 
 void AnalyticsLogs::Start() {
-    SplashScreenController::OnSplashScreenStarted.Add(this, &AnalyticsLogs::SplashScreenInitialization);
-    SplashScreenController::OnAllLogosShowed.Add(this, &AnalyticsLogs::LoadingFirstGameScene);
-    GameManager::OnInitialization.Add(this, &AnalyticsLogs::GameManagerInitialization);
-    GameManager::OnLoadingScene.Add(this, &AnalyticsLogs::LevelLoaded);
-    LevelManager::OnWinGame.Add(this, &AnalyticsLogs::LevelFinished);
-    WinScreen::OnNextButton.Add(this, &AnalyticsLogs::TappedNext);
+    subs_.push_back(SplashScreenController::OnSplashScreenStarted.Subscribe(
+        this, &AnalyticsLogs::SplashScreenInitialization));
+    subs_.push_back(
+        SplashScreenController::OnAllLogosShowed.Subscribe(this, &AnalyticsLogs::LoadingFirstGameScene));
+    subs_.push_back(GameManager::OnInitialization.Subscribe(this, &AnalyticsLogs::GameManagerInitialization));
+    subs_.push_back(GameManager::OnLoadingScene.Subscribe(this, &AnalyticsLogs::LevelLoaded));
+    subs_.push_back(LevelManager::OnWinGame.Subscribe(this, &AnalyticsLogs::LevelFinished));
+    subs_.push_back(WinScreen::OnNextButton.Subscribe(this, &AnalyticsLogs::TappedNext));
     // A level of the main flow begins for the player when its start screen
     // closes (on a tap, or at once after the first level): report the start.
-    CanvasManager::OnStartScreenClosed.Add(this, &AnalyticsLogs::LevelStarted);
-    subscribed_ = true;
+    subs_.push_back(CanvasManager::OnStartScreenClosed.Subscribe(this, &AnalyticsLogs::LevelStarted));
 }
 
-void AnalyticsLogs::OnDestroy() {
-    if (!subscribed_) return;
-    SplashScreenController::OnSplashScreenStarted.Remove(this, &AnalyticsLogs::SplashScreenInitialization);
-    SplashScreenController::OnAllLogosShowed.Remove(this, &AnalyticsLogs::LoadingFirstGameScene);
-    GameManager::OnInitialization.Remove(this, &AnalyticsLogs::GameManagerInitialization);
-    GameManager::OnLoadingScene.Remove(this, &AnalyticsLogs::LevelLoaded);
-    LevelManager::OnWinGame.Remove(this, &AnalyticsLogs::LevelFinished);
-    WinScreen::OnNextButton.Remove(this, &AnalyticsLogs::TappedNext);
-    CanvasManager::OnStartScreenClosed.Remove(this, &AnalyticsLogs::LevelStarted);
-    subscribed_ = false;
-}
+void AnalyticsLogs::OnDestroy() { subs_.clear(); }
 
 void AnalyticsLogs::Kpi(const char* line) const {
     if (logKpis) platform::Log::Info(std::string("KPIs: ") + line);

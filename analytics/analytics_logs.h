@@ -6,8 +6,10 @@
 // across scene loads; it has no guard against a second copy, so it belongs in
 // a scene that loads once per run (the splash scene).
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/subscription.h"
 
 namespace Wobbla {
 
@@ -36,7 +38,7 @@ class AnalyticsLogs : public platform::Component {
 
   private:
     void Kpi(const char* line) const;
-    bool subscribed_ = false;
+    std::vector<platform::Subscription> subs_;
 };
 
 }  // namespace Wobbla

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "game/ball/ball_movement.h"
+#include "game/stage/debris.h"
+#include "game/stage/floor_breakable.h"
 #include "game/stage/gameplay_manager.h"
 #include "game/stage/stage.h"
+#include "game/stage/triggers/stage_trigger.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -22,6 +25,8 @@ constexpr float kPi = 3.14159265358979f;
 // Frames between two button taps, so a screen that is still fading in is not
 // tapped twice.
 constexpr int kButtonCooldown = 30;
+// Arc (world units) within which a bounce counts as one at the waypoint.
+constexpr float kAtTargetArc = 0.6f;
 
 platform::Button* FindPressable(platform::World& w, const char* name) {
     platform::SceneObject* o = w.Find(name);
@@ -38,7 +43,56 @@ float WrapDegrees(float d) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(platform::World& world) : world_(world) {}
+AutoplayBot::AutoplayBot(platform::World& world) : world_(world) {
+    bounceSub_ = Gloopa::BallMovement::OnBallBounce.Subscribe(this, [this](Vec3) { CountBounce(); });
+    landingSub_ =
+        Gloopa::BallMovement::OnBallLanding.Subscribe(this + 1, [this](float, Vec3) { CountBounce(); });
+}
+
+void AutoplayBot::CountBounce() {
+    if (atTarget_) ++bouncesThere_;
+}
+
+bool AutoplayBot::GoalReached(const Gloopa::AutoplayWaypoint& w, int bouncesThere) {
+    using Gloopa::AutoplayGoal;
+    if (w.until == AutoplayGoal::Bounces) return bouncesThere >= w.count;
+    const platform::SceneObject* target = w.target.Get();
+    if (w.until == AutoplayGoal::Gone) return !target || !target->activeInHierarchy();
+    // A goal on a missing object can never hold: move on rather than wait for ever.
+    if (!target) return true;
+    switch (w.until) {
+        case AutoplayGoal::Activated: {
+            const auto* t = target->GetComponent<Gloopa::StageTrigger>();
+            return !t || t->Activated();
+        }
+        case AutoplayGoal::Collected:
+        case AutoplayGoal::Sucked: {
+            const auto* d = target->GetComponentInChildren<Gloopa::Debris>(true);
+            return !d || (w.until == AutoplayGoal::Collected ? d->collected : d->sucked);
+        }
+        case AutoplayGoal::Broken: {
+            const auto* f = target->GetComponent<Gloopa::FloorBreakable>();
+            return !f || f->isBroken;
+        }
+        default:
+            return true;
+    }
+}
+
+float AutoplayBot::TargetAngle(const Gloopa::Stage* stage) {
+    if (stage != stage_) {
+        stage_ = stage;
+        waypoint_ = 0;
+        bouncesThere_ = 0;
+    }
+    const auto& list = stage->autoplayWaypoints;
+    while (waypoint_ < list.size() && GoalReached(list[waypoint_], bouncesThere_)) {
+        ++waypoint_;
+        bouncesThere_ = 0;
+        atTarget_ = false;
+    }
+    return waypoint_ < list.size() ? list[waypoint_].angle : stage->autoplayHoleAngle;
+}
 
 void AutoplayBot::PressAt(Vec2 p) {
     world_.input().Press(p);
@@ -91,9 +145,11 @@ void AutoplayBot::Steer() {
     Gloopa::Stage* stage = Gloopa::GameplayManager::CurrentStage();
     platform::SceneObject* pivot = world_.FindWithTag("MainPivot");
     if (!ball || !stage || !pivot || stage->isEndStage || !ball->inputActive || ball->movingThroughPipes) {
+        atTarget_ = false;
         ReleaseFinger();
         return;
     }
+    const float targetAngle = TargetAngle(stage);
     const Vec3 axis = pivot->transform()->position();
     const Vec3 pos = ball->transform()->position();
     const float dx = pos.x - axis.x, dz = pos.z - axis.z;
@@ -103,8 +159,9 @@ void AutoplayBot::Steer() {
         return;
     }
     const float heading = std::atan2(dx, dz) * 180.f / kPi;
-    const float errorDeg = WrapDegrees(stage->autoplayHoleAngle - heading);
+    const float errorDeg = WrapDegrees(targetAngle - heading);
     const float errorArc = errorDeg * kPi / 180.f * radius;
+    atTarget_ = std::fabs(errorArc) < kAtTargetArc;
     if (std::fabs(errorArc) < tolerance) {
         ReleaseFinger();
         return;

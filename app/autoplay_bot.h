@@ -2,21 +2,35 @@
 // The --autoplay player. It plays through input only, like a finger would:
 // it taps the start, next and retry buttons at their screen rects, and while
 // the ball can be steered it drags sideways to bring the ball around the tower
-// to the current stage's way down (the heading each stage carries as
-// `autoplayHoleAngle`), taking the shorter way round, then lets go so the ball
-// drops through. It never touches the ball or the scene in any other way.
+// to where the current stage wants it, taking the shorter way round: first to
+// each of the stage's `autoplayWaypoints` in turn, holding there until that
+// waypoint's goal holds (a button pressed, a flask taken, debris collected or
+// delivered, a floor broken, a number of bounces), then to the way down
+// (`autoplayHoleAngle`), where it lets go so the ball drops through. It reads
+// the scene to know when a goal holds, but never moves the ball or changes
+// the scene in any other way than a finger would.
+#include <cstddef>
+
 #include "platform/core/math.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class World;
 class Button;
 }  // namespace platform
 
+namespace Gloopa {
+class Stage;
+struct AutoplayWaypoint;
+}  // namespace Gloopa
+
 namespace gloopa_app {
 
 class AutoplayBot {
   public:
     explicit AutoplayBot(platform::World& world);
+    /// Whether a waypoint's goal holds now, given the bounces counted at it.
+    static bool GoalReached(const Gloopa::AutoplayWaypoint& w, int bouncesThere);
     /// Queues this frame's input; call before each world frame.
     void BeforeFrame();
 
@@ -31,6 +45,9 @@ class AutoplayBot {
   private:
     bool TapButtons();
     void Steer();
+    /// Heading the ball should go to on `stage` now.
+    float TargetAngle(const Gloopa::Stage* stage);
+    void CountBounce();
     void PressAt(platform::Vec2 p);
     void ReleaseFinger();
 
@@ -41,6 +58,11 @@ class AutoplayBot {
     int buttonCooldown_ = 0;
     const platform::Button* seenButton_ = nullptr;  // the button being waited on
     int seenFor_ = 0;                               // frames it has been pressable
+    const Gloopa::Stage* stage_ = nullptr;          // the stage the waypoints below belong to
+    size_t waypoint_ = 0;                           // the waypoint being worked on
+    int bouncesThere_ = 0;                          // bounces and landings at it
+    bool atTarget_ = false;                         // the ball is over the current target
+    platform::Subscription bounceSub_, landingSub_;
 };
 
 }  // namespace gloopa_app

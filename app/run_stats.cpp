@@ -14,17 +14,12 @@
 namespace gloopa_app {
 
 RunStats::RunStats() {
-    Gloopa::GameplayManager::OnLevelEnded.Add(this, [this] { OnWin(); });
-    Gloopa::GameplayManager::OnBallHitSpike.Add(this, [this] { OnDeath(); });
-    Gloopa::CurrencyManager::OnCurrencyUpdate.Add(this, [this](int, int) { OnBalance(); });
-    Gloopa::Collectable::OnCollectableCollected.Add(this, [this](int value) { collected_ += value; });
-}
-
-RunStats::~RunStats() {
-    Gloopa::GameplayManager::OnLevelEnded.Remove(this);
-    Gloopa::GameplayManager::OnBallHitSpike.Remove(this);
-    Gloopa::CurrencyManager::OnCurrencyUpdate.Remove(this);
-    Gloopa::Collectable::OnCollectableCollected.Remove(this);
+    subs_.push_back(Gloopa::GameplayManager::OnLevelEnded.Subscribe(this, [this] { OnWin(); }));
+    subs_.push_back(Gloopa::GameplayManager::OnBallHitSpike.Subscribe(this, [this] { OnDeath(); }));
+    subs_.push_back(
+        Gloopa::CurrencyManager::OnCurrencyUpdate.Subscribe(this, [this](int, int) { OnBalance(); }));
+    subs_.push_back(Gloopa::Collectable::OnCollectableCollected.Subscribe(
+        this, [this](int value) { collected_ += value; }));
 }
 
 void RunStats::OnWin() {

@@ -2,6 +2,9 @@
 // Counts what a run did (levels won and lost) from the game's announcements and
 // writes the closing JSON line of a headless run.
 #include <string>
+#include <vector>
+
+#include "platform/core/subscription.h"
 
 namespace platform {
 class World;
@@ -12,7 +15,6 @@ namespace gloopa_app {
 class RunStats {
   public:
     RunStats();
-    ~RunStats();
     RunStats(const RunStats&) = delete;
     RunStats& operator=(const RunStats&) = delete;
 
@@ -38,6 +40,7 @@ class RunStats {
     int collected_ = 0;
     bool waitingForCredit_ = false;
     double lastWinTime_ = 0;
+    std::vector<platform::Subscription> subs_;  // left when the stats go
 };
 
 }  // namespace gloopa_app

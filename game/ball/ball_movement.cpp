@@ -52,31 +52,20 @@ void BallMovement::Awake() {
     visiblePart.Reset(transform()->Find("VisiblePart"));
     if (!jellyShaper) jellyShaper.Reset(GetComponent<JellyShaper>());
 
-    CanvasManager::OnStartScreenClosed.Add(this, &BallMovement::OnStartScreenClosed);
-    GameplayManager::OnLevelEnded.Add(this, &BallMovement::DeactivateInput);
-    Stage::OnStageStarted.Add(this, &BallMovement::SetupForFirstBounce);
-    Stage::OnStageEnded.Add(this, &BallMovement::DeactivateInputOnStage);
-    Pipe::OnPipeActivation.Add(this, &BallMovement::SetMovingThroughPipes);
-    Pipe::OnPipeDeactivation.Add(this, &BallMovement::EndMovingThroughPipes);
-    BallVisuals::OnEndedExitTube.Add(this, &BallMovement::EndMovingThroughPipes);
-    subscribed_ = true;
+    subs_.push_back(CanvasManager::OnStartScreenClosed.Subscribe(this, &BallMovement::OnStartScreenClosed));
+    subs_.push_back(GameplayManager::OnLevelEnded.Subscribe(this, &BallMovement::DeactivateInput));
+    subs_.push_back(Stage::OnStageStarted.Subscribe(this, &BallMovement::SetupForFirstBounce));
+    subs_.push_back(Stage::OnStageEnded.Subscribe(this, &BallMovement::DeactivateInputOnStage));
+    subs_.push_back(Pipe::OnPipeActivation.Subscribe(this, &BallMovement::SetMovingThroughPipes));
+    subs_.push_back(Pipe::OnPipeDeactivation.Subscribe(this, &BallMovement::EndMovingThroughPipes));
+    subs_.push_back(BallVisuals::OnEndedExitTube.Subscribe(this, &BallMovement::EndMovingThroughPipes));
 
     rb.Reset(GetComponent<platform::Rigidbody>());
     ApplyValues();
     world()->input().multiTouchEnabled = false;
 }
 
-void BallMovement::OnDestroy() {
-    if (!subscribed_) return;
-    CanvasManager::OnStartScreenClosed.Remove(this, &BallMovement::OnStartScreenClosed);
-    GameplayManager::OnLevelEnded.Remove(this, &BallMovement::DeactivateInput);
-    Stage::OnStageStarted.Remove(this, &BallMovement::SetupForFirstBounce);
-    Stage::OnStageEnded.Remove(this, &BallMovement::DeactivateInputOnStage);
-    Pipe::OnPipeActivation.Remove(this, &BallMovement::SetMovingThroughPipes);
-    Pipe::OnPipeDeactivation.Remove(this, &BallMovement::EndMovingThroughPipes);
-    BallVisuals::OnEndedExitTube.Remove(this, &BallMovement::EndMovingThroughPipes);
-    subscribed_ = false;
-}
+void BallMovement::OnDestroy() { subs_.clear(); }
 
 void BallMovement::ApplyValues() {
     platform::Physics::SetGravity(Vec3(0, -gravity, 0));

@@ -5,10 +5,13 @@
 // with horizontal drags. Spikes freeze it, cushions cancel the bounce, stage
 // and level events switch steering, and transports take it out of physics and
 // give it back. Everything that happens to the ball is announced on the bus.
+#include <vector>
+
 #include "game/ball/jelly_shape_type.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class Rigidbody;
@@ -123,7 +126,7 @@ class BallMovement : public platform::Component {
     void ResetLateralVelocity();
     platform::Vec3 PointerPosition() const;
     static inline platform::Ref<BallMovement> instance;
-    bool subscribed_ = false;
+    std::vector<platform::Subscription> subs_;
 };
 
 }  // namespace Gloopa

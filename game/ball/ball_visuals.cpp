@@ -63,53 +63,34 @@ BallVisuals::BallVisuals()
 void BallVisuals::Awake() {
     anim.Reset(GetComponent<Animator>());
     renderer.Reset(GetComponentInChildren<platform::SkinnedMeshRenderer>(true));
-    Subscribe(true);
+    Subscribe();
     if (BallMovement* ball = BallMovement::Instance())
         ballRB.Reset(ball->GetComponent<platform::Rigidbody>());
 }
 
-void BallVisuals::OnDestroy() { Subscribe(false); }
+void BallVisuals::OnDestroy() { subs_.clear(); }
 
-void BallVisuals::Subscribe(bool on) {
-    if (on == subscribed_) return;
-    subscribed_ = on;
-    if (on) {
-        BallMovement::OnBallHitSpike.Add(this, &BallVisuals::BallDeath);
-        BallMovement::OnBallBounce.Add(this, &BallVisuals::BallBounce);
-        BallMovement::OnBallLanding.Add(this, &BallVisuals::BallLanding);
-        BallMovement::OnBallHitCushion.Add(this, &BallVisuals::BallReset);
-        BallMovement::OnBallReset.Add(this, &BallVisuals::BallReset);
-        BallMovement::OnBallMove.Add(this, &BallVisuals::SetSidespeedStrength);
-        BallMovement::OnBallExitCushion.Add(this, &BallVisuals::ExitCushion);
-        HatchTransition::OnStartHatchTransition.Add(this, &BallVisuals::SetStagePassedVisual);
-        HatchTransition::OnEndHatchTransition.Add(this, &BallVisuals::SetEndStagePassedVisual);
-        JellyBalloon::OnIncorrectShape.Add(this, &BallVisuals::SetIncorrectFace);
-        JellyBalloon::OnExitBalloonArea.Add(this, &BallVisuals::SetNormalFace);
-        JellyMachineTube::OnStartMovement.Add(this, &BallVisuals::SetSuctionVisual);
-        JellyMachineTube::OnEndMovement.Add(this, &BallVisuals::SetEndSuctionVisual);
-        GameplayManager::OnLevelEnded.Add(this, &BallVisuals::SetWinVisual);
-        WallHoleTransition::OnStartHoleTransition.Add(this, &BallVisuals::SetHoleVisual);
-        WallHoleTransition::OnEndHoleTransition.Add(this, &BallVisuals::SetEndHoleVisual);
-        Debris::OnCollected.Add(this, &BallVisuals::AttachObject);
-    } else {
-        BallMovement::OnBallHitSpike.Remove(this, &BallVisuals::BallDeath);
-        BallMovement::OnBallBounce.Remove(this, &BallVisuals::BallBounce);
-        BallMovement::OnBallLanding.Remove(this, &BallVisuals::BallLanding);
-        BallMovement::OnBallHitCushion.Remove(this, &BallVisuals::BallReset);
-        BallMovement::OnBallReset.Remove(this, &BallVisuals::BallReset);
-        BallMovement::OnBallMove.Remove(this, &BallVisuals::SetSidespeedStrength);
-        BallMovement::OnBallExitCushion.Remove(this, &BallVisuals::ExitCushion);
-        HatchTransition::OnStartHatchTransition.Remove(this, &BallVisuals::SetStagePassedVisual);
-        HatchTransition::OnEndHatchTransition.Remove(this, &BallVisuals::SetEndStagePassedVisual);
-        JellyBalloon::OnIncorrectShape.Remove(this, &BallVisuals::SetIncorrectFace);
-        JellyBalloon::OnExitBalloonArea.Remove(this, &BallVisuals::SetNormalFace);
-        JellyMachineTube::OnStartMovement.Remove(this, &BallVisuals::SetSuctionVisual);
-        JellyMachineTube::OnEndMovement.Remove(this, &BallVisuals::SetEndSuctionVisual);
-        GameplayManager::OnLevelEnded.Remove(this, &BallVisuals::SetWinVisual);
-        WallHoleTransition::OnStartHoleTransition.Remove(this, &BallVisuals::SetHoleVisual);
-        WallHoleTransition::OnEndHoleTransition.Remove(this, &BallVisuals::SetEndHoleVisual);
-        Debris::OnCollected.Remove(this, &BallVisuals::AttachObject);
-    }
+void BallVisuals::Subscribe() {
+    if (!subs_.empty()) return;
+    subs_.push_back(BallMovement::OnBallHitSpike.Subscribe(this, &BallVisuals::BallDeath));
+    subs_.push_back(BallMovement::OnBallBounce.Subscribe(this, &BallVisuals::BallBounce));
+    subs_.push_back(BallMovement::OnBallLanding.Subscribe(this, &BallVisuals::BallLanding));
+    subs_.push_back(BallMovement::OnBallHitCushion.Subscribe(this, &BallVisuals::BallReset));
+    subs_.push_back(BallMovement::OnBallReset.Subscribe(this, &BallVisuals::BallReset));
+    subs_.push_back(BallMovement::OnBallMove.Subscribe(this, &BallVisuals::SetSidespeedStrength));
+    subs_.push_back(BallMovement::OnBallExitCushion.Subscribe(this, &BallVisuals::ExitCushion));
+    subs_.push_back(
+        HatchTransition::OnStartHatchTransition.Subscribe(this, &BallVisuals::SetStagePassedVisual));
+    subs_.push_back(
+        HatchTransition::OnEndHatchTransition.Subscribe(this, &BallVisuals::SetEndStagePassedVisual));
+    subs_.push_back(JellyBalloon::OnIncorrectShape.Subscribe(this, &BallVisuals::SetIncorrectFace));
+    subs_.push_back(JellyBalloon::OnExitBalloonArea.Subscribe(this, &BallVisuals::SetNormalFace));
+    subs_.push_back(JellyMachineTube::OnStartMovement.Subscribe(this, &BallVisuals::SetSuctionVisual));
+    subs_.push_back(JellyMachineTube::OnEndMovement.Subscribe(this, &BallVisuals::SetEndSuctionVisual));
+    subs_.push_back(GameplayManager::OnLevelEnded.Subscribe(this, &BallVisuals::SetWinVisual));
+    subs_.push_back(WallHoleTransition::OnStartHoleTransition.Subscribe(this, &BallVisuals::SetHoleVisual));
+    subs_.push_back(WallHoleTransition::OnEndHoleTransition.Subscribe(this, &BallVisuals::SetEndHoleVisual));
+    subs_.push_back(Debris::OnCollected.Subscribe(this, &BallVisuals::AttachObject));
 }
 
 void BallVisuals::Update() {

@@ -5,9 +5,12 @@
 // speed, lean with the swerve, death colours and effect on a spike, the win
 // jump, the passage poses of hatches, wall holes and machine tubes. Debris the
 // ball collects is carried to this visual's surface.
+#include <vector>
+
 #include "game/ball/jelly_shape_type.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class Animator;
@@ -77,8 +80,8 @@ class BallVisuals : public platform::Component {
   private:
     platform::Routine ExitTubeRoutine();
     platform::Routine MoveToSurface(platform::Ref<platform::Transform> obj);
-    void Subscribe(bool on);
-    bool subscribed_ = false;
+    void Subscribe();
+    std::vector<platform::Subscription> subs_;
 };
 
 }  // namespace Gloopa

@@ -10,19 +10,12 @@ GLOOPA_COMPONENT(EyesReactions, "EyesReactions") {}
 
 void EyesReactions::Start() {
     anim.Reset(GetComponent<platform::Animator>());
-    BallMovement::OnBallHitSpike.Add(this, &EyesReactions::BallDeath);
-    BallMovement::OnBallBounce.Add(this, &EyesReactions::BallBounce);
-    BallMovement::OnBallMove.Add(this, &EyesReactions::BallMove);
-    subscribed_ = true;
+    subs_.push_back(BallMovement::OnBallHitSpike.Subscribe(this, &EyesReactions::BallDeath));
+    subs_.push_back(BallMovement::OnBallBounce.Subscribe(this, &EyesReactions::BallBounce));
+    subs_.push_back(BallMovement::OnBallMove.Subscribe(this, &EyesReactions::BallMove));
 }
 
-void EyesReactions::OnDestroy() {
-    if (!subscribed_) return;
-    BallMovement::OnBallHitSpike.Remove(this, &EyesReactions::BallDeath);
-    BallMovement::OnBallBounce.Remove(this, &EyesReactions::BallBounce);
-    BallMovement::OnBallMove.Remove(this, &EyesReactions::BallMove);
-    subscribed_ = false;
-}
+void EyesReactions::OnDestroy() { subs_.clear(); }
 
 void EyesReactions::BallDeath(platform::Vec3) {
     if (auto* a = anim.Get()) a->SetTrigger("Dead");

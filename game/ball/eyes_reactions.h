@@ -1,6 +1,9 @@
 #pragma once
 // The eyes of a shape visual: blink on every bounce, close on death.
+#include <vector>
+
 #include "platform/core/component.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class Animator;
@@ -21,7 +24,7 @@ class EyesReactions : public platform::Component {
     void BallMove(float speed);
 
   private:
-    bool subscribed_ = false;
+    std::vector<platform::Subscription> subs_;
 };
 
 }  // namespace Gloopa

@@ -23,14 +23,10 @@ GLOOPA_COMPONENT(JellyShaper, "JellyShaper") {
 }
 
 void JellyShaper::Awake() {
-    JellyShapeChanger::OnMustChangeShape.Add(this, &JellyShaper::ChangeShape);
-    subscribed_ = true;
+    sub_ = JellyShapeChanger::OnMustChangeShape.Subscribe(this, &JellyShaper::ChangeShape);
 }
 
-void JellyShaper::OnDestroy() {
-    if (subscribed_) JellyShapeChanger::OnMustChangeShape.Remove(this, &JellyShaper::ChangeShape);
-    subscribed_ = false;
-}
+void JellyShaper::OnDestroy() { sub_.Reset(); }
 
 void JellyShaper::Start() {
     for (auto& entry : slimeShapeObjects)

@@ -8,6 +8,7 @@
 #include "game/ball/jelly_shape_type.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/subscription.h"
 
 namespace Gloopa {
 
@@ -38,7 +39,7 @@ class JellyShaper : public platform::Component {
 
   private:
     void UpdateShape();
-    bool subscribed_ = false;
+    platform::Subscription sub_;
 };
 
 }  // namespace Gloopa

@@ -11,15 +11,11 @@ namespace Gloopa {
 GLOOPA_COMPONENT(HackEffects, "HackEffects") { t.Field("currencyAmount", &HackEffects::currencyAmount); }
 
 void HackEffects::Awake() {
-    if (subscribed_) return;
-    HackerHelper::OnMustHack.Add(this, &HackEffects::Apply);
-    subscribed_ = true;
+    if (sub_) return;
+    sub_ = HackerHelper::OnMustHack.Subscribe(this, &HackEffects::Apply);
 }
 
-void HackEffects::OnDestroy() {
-    if (subscribed_) HackerHelper::OnMustHack.Remove(this, &HackEffects::Apply);
-    subscribed_ = false;
-}
+void HackEffects::OnDestroy() { sub_.Reset(); }
 
 void HackEffects::Apply(Hack hack) {
     switch (hack) {

@@ -7,6 +7,7 @@
 // MoreLives has nothing to give. Placed only by the developer templates.
 #include "game/cheats/hacker_helper.h"
 #include "platform/core/component.h"
+#include "platform/core/subscription.h"
 
 namespace Gloopa {
 
@@ -21,7 +22,7 @@ class HackEffects : public platform::Component {
     void Apply(Hack hack);
 
   private:
-    bool subscribed_ = false;
+    platform::Subscription sub_;
 };
 
 }  // namespace Gloopa

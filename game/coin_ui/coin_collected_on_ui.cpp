@@ -39,18 +39,14 @@ void CoinCollectedOnUI::Initialize() {
     if (initialized) return;
     initialized = true;
     anim.Reset(GetComponent<platform::Animator>());
-    Collectable::OnCollectableCollected.Add(this, &CoinCollectedOnUI::ShowWithAnimation);
-    subscribed_ = true;
+    sub_ = Collectable::OnCollectableCollected.Subscribe(this, &CoinCollectedOnUI::ShowWithAnimation);
     if (auto* h = holder.Get()) h->SetActive(false);
     currencyHud.Reset(world()->FindObjectOfType<CurrencyHUD>());
 }
 
 void CoinCollectedOnUI::Awake() { Initialize(); }
 
-void CoinCollectedOnUI::OnDestroy() {
-    if (subscribed_) Collectable::OnCollectableCollected.Remove(this, &CoinCollectedOnUI::ShowWithAnimation);
-    subscribed_ = false;
-}
+void CoinCollectedOnUI::OnDestroy() { sub_.Reset(); }
 
 void CoinCollectedOnUI::ShowWithAnimation(int value) {
     ShowHolder();

@@ -5,6 +5,7 @@
 // end-of-level sequence (flying coins, the gain counting down, the counter
 // counting up) that authored events can start.
 #include "platform/core/component.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class Animator;
@@ -49,7 +50,7 @@ class CoinCollectedOnUI : public platform::Component {
   private:
     platform::Routine ShowFlyingCoins(int value, float time);
     platform::Routine AnimationRoutine(int from, int to, float time);
-    bool subscribed_ = false;
+    platform::Subscription sub_;
 };
 
 }  // namespace Gloopa::CoinUI

@@ -26,18 +26,14 @@ void Write(const platform::Ref<platform::TextLabel>& label, int value) {
 void CurrencyHUD::Initialize() {
     if (initialized) return;
     initialized = true;
-    CurrencyManager::OnCurrencyUpdate.Add(this, &CurrencyHUD::CurrencyChanged);
-    subscribed_ = true;
+    sub_ = CurrencyManager::OnCurrencyUpdate.Subscribe(this, &CurrencyHUD::CurrencyChanged);
 }
 
 void CurrencyHUD::Awake() { Initialize(); }
 
 void CurrencyHUD::Start() { Write(currencyText, CurrencyManager::Currency()); }
 
-void CurrencyHUD::OnDestroy() {
-    if (subscribed_) CurrencyManager::OnCurrencyUpdate.Remove(this, &CurrencyHUD::CurrencyChanged);
-    subscribed_ = false;
-}
+void CurrencyHUD::OnDestroy() { sub_.Reset(); }
 
 void CurrencyHUD::CurrencyChanged(int oldValue, int newValue) {
     if (autoUpdate) AnimateChange(oldValue, newValue, animationTime);

@@ -3,6 +3,7 @@
 // new value whenever the balance changes (animated while the counter's object
 // is switched on, set at once while it is off).
 #include "platform/core/component.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class TextLabel;
@@ -34,7 +35,7 @@ class CurrencyHUD : public platform::Component {
   private:
     void CurrencyChanged(int oldValue, int newValue);
     platform::Routine AnimationRoutine(int from, int to, float time);
-    bool subscribed_ = false;
+    platform::Subscription sub_;
 };
 
 }  // namespace Gloopa::CoinUI

@@ -75,12 +75,11 @@ void CanvasManager::Awake() {
     SetActive(tutorialObj, false);
     SetObjectActive(currencyHud, true);
 
-    GameplayManager::OnBallHitSpike.Add(this, &CanvasManager::ActivateRetryScreen);
-    GameplayManager::OnLevelEndedCurrency.Add(this, &CanvasManager::ActivateNextLevelScreen);
-    if (TutorialPending()) {
-        BallMovement::OnBallMove.Add(this, &CanvasManager::CheckForTutorial);
-        tutorialSubscribed_ = true;
-    }
+    subs_.push_back(GameplayManager::OnBallHitSpike.Subscribe(this, &CanvasManager::ActivateRetryScreen));
+    subs_.push_back(
+        GameplayManager::OnLevelEndedCurrency.Subscribe(this, &CanvasManager::ActivateNextLevelScreen));
+    if (TutorialPending())
+        tutorialSub_ = BallMovement::OnBallMove.Subscribe(this, &CanvasManager::CheckForTutorial);
 
     if (auto* b = startScreenButton.Get())
         b->onClick.AddListener(&startScreenButton, [this] { DeactivateStartScreen(); });
@@ -98,10 +97,8 @@ void CanvasManager::Start() {
 }
 
 void CanvasManager::OnDestroy() {
-    GameplayManager::OnBallHitSpike.Remove(this, &CanvasManager::ActivateRetryScreen);
-    GameplayManager::OnLevelEndedCurrency.Remove(this, &CanvasManager::ActivateNextLevelScreen);
-    if (tutorialSubscribed_) BallMovement::OnBallMove.Remove(this, &CanvasManager::CheckForTutorial);
-    tutorialSubscribed_ = false;
+    subs_.clear();
+    tutorialSub_.Reset();
     // Buttons destroyed before this component are skipped.
     if (auto* b = startScreenButton.GetEvenIfDying()) b->onClick.RemoveListener(&startScreenButton);
     if (auto* b = retryButton.GetEvenIfDying()) b->onClick.RemoveListener(&retryButton);
@@ -124,6 +121,10 @@ void CanvasManager::ActivateRetryScreen() {
 void CanvasManager::ActivateNextLevelScreen(int currencyCollected) {
     SetActive(levelLabelObj, false);
     SetActive(nextLevelScreen, true);
+    victoryPending_ = true;
+    victoryCoins_ = currencyCollected;
+    coinsCredited_ = false;
+    victoryStartFrame_ = world()->clock().frameCount;
     GenericRoutines::DoAfterTime(
         victoryBannerTime, [this, currencyCollected] { VictoryStep1(currencyCollected); }, this);
 }
@@ -156,21 +157,43 @@ void CanvasManager::VictoryStep1(int currencyCollected) {
 }
 
 void CanvasManager::VictoryStep3(int currencyCollected) {
-    if (auto* hud = currencyHud.Get()) hud->SetAnimationTime(coinFlyTime - 0.5f);
-    {
-        // The coins and the advance are one save: a kill at any moment after
-        // it neither replays the level nor pays its coins twice.
-        platform::PrefsTransaction save;
-        CurrencyManager::SetCurrency(CurrencyManager::Currency() + currencyCollected);
-        GameManager::BankNextLevel();
-    }
+    CreditCoins(currencyCollected, coinFlyTime - 0.5f);
     GenericRoutines::DoAfterTime(
-        coinFlyTime,
-        [this] {
-            if (auto* gain = collectedOnUI.Get()) gain->Hide();
-            SetObjectActive(nextLevelButton, true);
-        },
-        this);
+        coinFlyTime, [this] { VictoryStep4(); }, this);
+}
+
+void CanvasManager::CreditCoins(int currencyCollected, float countTime) {
+    if (coinsCredited_) return;
+    coinsCredited_ = true;
+    if (auto* hud = currencyHud.Get()) hud->SetAnimationTime(countTime);
+    // The coins and the advance are one save: a kill at any moment after
+    // it neither replays the level nor pays its coins twice.
+    platform::PrefsTransaction save;
+    CurrencyManager::SetCurrency(CurrencyManager::Currency() + currencyCollected);
+    GameManager::BankNextLevel();
+}
+
+void CanvasManager::VictoryStep4() {
+    victoryPending_ = false;
+    if (auto* gain = collectedOnUI.Get()) gain->Hide();
+    SetObjectActive(nextLevelButton, true);
+}
+
+void CanvasManager::Update() {
+    // A tap while the victory plays skips straight to the next button.
+    if (!victoryPending_ || world()->clock().frameCount == victoryStartFrame_) return;
+    if (!world()->input().GetMouseButtonDown(0)) return;
+    SkipVictory();
+}
+
+void CanvasManager::SkipVictory() {
+    if (!victoryPending_) return;
+    world()->StopRoutines(this);  // the pending victory steps
+    SetActive(victoryBanner, false);
+    if (platform::ParticleSystem* fx = flyingCoins.Get()) fx->Stop();
+    SetObjectActive(currencyHud, true);
+    CreditCoins(victoryCoins_, 0.3f);
+    VictoryStep4();
 }
 
 void CanvasManager::CheckForTutorial(float strength) {
@@ -178,8 +201,7 @@ void CanvasManager::CheckForTutorial(float strength) {
     if (moveAmountForTutorial < kTutorialMoveAmount) return;
     SetActive(tutorialObj, false);
     PreferenceStore::SetInt(kTutorialKey, 1);
-    BallMovement::OnBallMove.Remove(this, &CanvasManager::CheckForTutorial);
-    tutorialSubscribed_ = false;
+    tutorialSub_.Reset();
 }
 
 void CanvasManager::RetryButtonPress() { GameManager::RestartLevel(); }

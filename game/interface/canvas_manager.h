@@ -3,9 +3,13 @@
 // retry screen after a spike, the next-level screen with its victory sequence
 // (banner, "+N", coins flying into the counter, the balance counting up, then
 // the next button), the in-play level label and the tutorial hint that stays
-// until the player has swerved enough once ("TutorialShown").
+// until the player has swerved enough once ("TutorialShown"). A tap while the
+// victory sequence plays skips to the next button.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class Button;
@@ -64,11 +68,21 @@ class CanvasManager : public platform::Component {
     void CheckForTutorial(float strength);
     void RetryButtonPress();
     void NextLevelButtonPress();
+    /// Ends a running victory sequence at once: coins credited, next button up.
+    void SkipVictory();
+    void Update() override;
 
   private:
     void VictoryStep1(int currencyCollected);
     void VictoryStep3(int currencyCollected);
-    bool tutorialSubscribed_ = false;
+    void VictoryStep4();
+    void CreditCoins(int currencyCollected, float countTime);
+    std::vector<platform::Subscription> subs_;
+    platform::Subscription tutorialSub_;  // left once the tutorial has been seen
+    bool victoryPending_ = false;
+    bool coinsCredited_ = false;
+    int victoryCoins_ = 0;
+    long long victoryStartFrame_ = -1;
 };
 
 }  // namespace Gloopa

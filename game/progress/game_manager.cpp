@@ -93,14 +93,10 @@ void GameManager::Awake() {
 
     skipCreationScene_ = gLoadRequested;
     OnLoadingScene.Raise(sceneName, LevelCount);
-    world()->sceneLoaded.Add(this, &GameManager::OnSceneLoaded);
-    subscribed_ = true;
+    sub_ = world()->sceneLoaded.Subscribe(this, &GameManager::OnSceneLoaded);
 }
 
-void GameManager::OnDestroy() {
-    if (subscribed_) world()->sceneLoaded.Remove(this, &GameManager::OnSceneLoaded);
-    subscribed_ = false;
-}
+void GameManager::OnDestroy() { sub_.Reset(); }
 
 void GameManager::LoadLevel(int level, bool firstLevel) {
     if (!firstLevel) FirstLevelInSession = false;

@@ -11,6 +11,7 @@
 #include "game/progress/chapter.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class Scene;
@@ -82,7 +83,7 @@ class GameManager : public platform::Component {
     static void LoadChosen(int level);
     static inline int bankedLevel_ = -1;
     void OnSceneLoaded(platform::Scene* scene, platform::LoadSceneMode mode);
-    bool subscribed_ = false;
+    platform::Subscription sub_;
     bool skipCreationScene_ = false;
     std::string creationSceneName_;
 };

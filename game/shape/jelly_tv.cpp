@@ -14,14 +14,10 @@ GLOOPA_COMPONENT(JellyTV, "JellyTV") { t.Field("jellyShapes", &JellyTV::jellySha
 void JellyTV::Start() {
     // Subscribing on start: the ball's starting shape arrives only when this
     // display starts before the ball does.
-    JellyShaper::OnSlimeShapeUpdate.Add(this, &JellyTV::UpdateTVShape);
-    subscribed_ = true;
+    sub_ = JellyShaper::OnSlimeShapeUpdate.Subscribe(this, &JellyTV::UpdateTVShape);
 }
 
-void JellyTV::OnDestroy() {
-    if (subscribed_) JellyShaper::OnSlimeShapeUpdate.Remove(this, &JellyTV::UpdateTVShape);
-    subscribed_ = false;
-}
+void JellyTV::OnDestroy() { sub_.Reset(); }
 
 void JellyTV::UpdateTVShape(JellyShapeType shape) {
     for (auto& entry : jellyShapes)

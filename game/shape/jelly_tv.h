@@ -5,6 +5,7 @@
 
 #include "game/ball/jelly_shape_type.h"
 #include "platform/core/component.h"
+#include "platform/core/subscription.h"
 
 namespace Gloopa {
 
@@ -21,7 +22,7 @@ class JellyTV : public platform::Component {
 
   private:
     void UpdateTVShape(JellyShapeType shape);
-    bool subscribed_ = false;
+    platform::Subscription sub_;
 };
 
 }  // namespace Gloopa

@@ -27,6 +27,7 @@ void CollisionWithLayer::FixedUpdate() {
             : Physics::OverlapBox(collisionPoint, boxSize * 0.5f, transform()->rotation(),
                                   collideAgainstLayer);
     hitColliders.clear();
+    queried_ = true;
     hitColliders.reserve(found.size());
     for (Collider* c : found) hitColliders.emplace_back(c);
 

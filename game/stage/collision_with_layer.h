@@ -57,6 +57,8 @@ class CollisionWithLayer : public platform::Component {
     platform::Event<> onExit;
 
     const std::vector<platform::Ref<platform::Collider>>& HitColliders() const { return hitColliders; }
+    /// Whether the probe has run a query yet.
+    bool HasQueried() const { return queried_; }
 
     /// Editor command: fits the volume to the world bounds of the mesh
     /// renderers on this object and its active children (nothing without any).
@@ -65,6 +67,7 @@ class CollisionWithLayer : public platform::Component {
     void FixedUpdate() override;
 
   private:
+    bool queried_ = false;
     static bool IsBlank(const std::string& s);
 };
 

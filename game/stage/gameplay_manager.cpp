@@ -82,20 +82,25 @@ void GameplayManager::Awake() {
     instance.Reset(this);
     levelEnded = false;
 
-    Stage::OnStageStarted.Add(this, &GameplayManager::SaveCurrentStage);
-    Stage::OnStageEnded.Add(this, &GameplayManager::StagePassed);
-    BallMovement::OnBallFirstBounce.Add(this, &GameplayManager::MovePivotToStage);
-    BallMovement::OnBallHitSpike.Add(this, &GameplayManager::BallHitSpike);
-    BallMovement::OnBallBounce.Add(this, &GameplayManager::ChangeCameraAngleOnBounce);
-    BallMovement::OnBallLanding.Add(this, &GameplayManager::ChangeCameraAngleOnLanding);
-    Collectable::OnCollectableCollected.Add(this, &GameplayManager::AddCollectableCurrency);
-    Pipe::OnPipeActivation.Add(this, &GameplayManager::PipeActivated);
-    Pipe::OnPipeDeactivation.Add(this, &GameplayManager::PipeDeactivated);
-    HatchTransition::OnStartHatchTransition.Add(this, &GameplayManager::ChangeToJellyMachineCamera);
-    HatchTransition::OnEndHatchTransition.Add(this, &GameplayManager::ExitJellyMachineCamera);
-    JellyMachineTube::OnStartMovement.Add(this, &GameplayManager::ChangeToJellyMachineCamera);
-    JellyMachineTube::OnEndMovement.Add(this, &GameplayManager::ExitJellyMachineCamera);
-    subscribed_ = true;
+    subs_.push_back(Stage::OnStageStarted.Subscribe(this, &GameplayManager::SaveCurrentStage));
+    subs_.push_back(Stage::OnStageEnded.Subscribe(this, &GameplayManager::StagePassed));
+    subs_.push_back(BallMovement::OnBallFirstBounce.Subscribe(this, &GameplayManager::MovePivotToStage));
+    subs_.push_back(BallMovement::OnBallHitSpike.Subscribe(this, &GameplayManager::BallHitSpike));
+    subs_.push_back(BallMovement::OnBallBounce.Subscribe(this, &GameplayManager::ChangeCameraAngleOnBounce));
+    subs_.push_back(
+        BallMovement::OnBallLanding.Subscribe(this, &GameplayManager::ChangeCameraAngleOnLanding));
+    subs_.push_back(
+        Collectable::OnCollectableCollected.Subscribe(this, &GameplayManager::AddCollectableCurrency));
+    subs_.push_back(Pipe::OnPipeActivation.Subscribe(this, &GameplayManager::PipeActivated));
+    subs_.push_back(Pipe::OnPipeDeactivation.Subscribe(this, &GameplayManager::PipeDeactivated));
+    subs_.push_back(HatchTransition::OnStartHatchTransition.Subscribe(
+        this, &GameplayManager::ChangeToJellyMachineCamera));
+    subs_.push_back(
+        HatchTransition::OnEndHatchTransition.Subscribe(this, &GameplayManager::ExitJellyMachineCamera));
+    subs_.push_back(
+        JellyMachineTube::OnStartMovement.Subscribe(this, &GameplayManager::ChangeToJellyMachineCamera));
+    subs_.push_back(
+        JellyMachineTube::OnEndMovement.Subscribe(this, &GameplayManager::ExitJellyMachineCamera));
 
     if (platform::SceneObject* p = world()->FindWithTag("MainPivot")) {
         pivot.Reset(p->transform());
@@ -103,23 +108,7 @@ void GameplayManager::Awake() {
     }
 }
 
-void GameplayManager::OnDestroy() {
-    if (!subscribed_) return;
-    Stage::OnStageStarted.Remove(this, &GameplayManager::SaveCurrentStage);
-    Stage::OnStageEnded.Remove(this, &GameplayManager::StagePassed);
-    BallMovement::OnBallFirstBounce.Remove(this, &GameplayManager::MovePivotToStage);
-    BallMovement::OnBallHitSpike.Remove(this, &GameplayManager::BallHitSpike);
-    BallMovement::OnBallBounce.Remove(this, &GameplayManager::ChangeCameraAngleOnBounce);
-    BallMovement::OnBallLanding.Remove(this, &GameplayManager::ChangeCameraAngleOnLanding);
-    Collectable::OnCollectableCollected.Remove(this, &GameplayManager::AddCollectableCurrency);
-    Pipe::OnPipeActivation.Remove(this, &GameplayManager::PipeActivated);
-    Pipe::OnPipeDeactivation.Remove(this, &GameplayManager::PipeDeactivated);
-    HatchTransition::OnStartHatchTransition.Remove(this, &GameplayManager::ChangeToJellyMachineCamera);
-    HatchTransition::OnEndHatchTransition.Remove(this, &GameplayManager::ExitJellyMachineCamera);
-    JellyMachineTube::OnStartMovement.Remove(this, &GameplayManager::ChangeToJellyMachineCamera);
-    JellyMachineTube::OnEndMovement.Remove(this, &GameplayManager::ExitJellyMachineCamera);
-    subscribed_ = false;
-}
+void GameplayManager::OnDestroy() { subs_.clear(); }
 
 void GameplayManager::Update() {
     if (!jointFollowBall) return;

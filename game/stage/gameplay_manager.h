@@ -4,9 +4,12 @@
 // while the ball falls between stages), picks one of four views, switches
 // passed stages off, adds up the level's coins, declares the win at the first
 // bounce on the end stage and relays a spike death.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class ConfigurableJoint;
@@ -80,7 +83,7 @@ class GameplayManager : public platform::Component {
     void SwitchTo(const platform::Ref<platform::SceneObject>& view);
     platform::PositionConstraint* PivotConstraint() const;
     static inline platform::Ref<GameplayManager> instance;
-    bool subscribed_ = false;
+    std::vector<platform::Subscription> subs_;
 };
 
 }  // namespace Gloopa

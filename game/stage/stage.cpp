@@ -49,9 +49,17 @@ void Stage::StageEnded() {
 
 }  // namespace Gloopa
 
+GLOOPA_RECORD_DEF(Gloopa::AutoplayWaypoint) {
+    r.Field("angle", &Gloopa::AutoplayWaypoint::angle);
+    r.Field("until", &Gloopa::AutoplayWaypoint::until);
+    r.Field("target", &Gloopa::AutoplayWaypoint::target);
+    r.Field("count", &Gloopa::AutoplayWaypoint::count);
+}
+
 GLOOPA_COMPONENT(Gloopa::Stage, "Stage") {
     t.Field("isEndStage", &Gloopa::Stage::isEndStage);
     t.Field("autoplayHoleAngle", &Gloopa::Stage::autoplayHoleAngle);
+    t.Field("autoplayWaypoints", &Gloopa::Stage::autoplayWaypoints);
     t.Method("StageStarted", static_cast<void (Gloopa::Stage::*)()>(&Gloopa::Stage::StageStarted));
     t.Method("StageEnded", &Gloopa::Stage::StageEnded);
 }

@@ -3,8 +3,11 @@
 // probe (or when the stage above it ends) and ends when the ball leaves the
 // probe below the stage's height; both are announced on the event bus. The
 // gameplay manager and the ball listen.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/reflect.h"
 
 namespace platform {
 class Collider;
@@ -14,6 +17,30 @@ class CollisionWithLayer;
 }
 
 namespace Gloopa {
+
+/// What ends an autoplay waypoint (read only by the autoplay bot).
+enum class AutoplayGoal {
+    Bounces,    // the ball has bounced or landed `count` times at the waypoint
+    Activated,  // the target's StageTrigger (a button, group, sequence, sucker) has activated
+    Gone,       // the target has been destroyed or switched off (a flask taken, a coin)
+    Collected,  // the target's Debris has been picked up by the ball
+    Sucked,     // the target's Debris has reached an intake
+    Broken,     // the target's FloorBreakable has broken
+};
+GLOOPA_ENUM(AutoplayGoal, "Bounces", "Activated", "Gone", "Collected", "Sucked", "Broken")
+
+/// One stop of the autoplay bot on a stage: it steers the ball to `angle` and
+/// keeps it there until the goal holds, then moves on to the next waypoint
+/// and, after the last, to `autoplayHoleAngle`.
+struct AutoplayWaypoint {
+    /// Heading (degrees about the tower axis, as the ball's position around the pivot).
+    float angle = 0.f;
+    AutoplayGoal until = AutoplayGoal::Bounces;
+    /// The object whose state ends the waypoint (unused by Bounces).
+    platform::Ref<platform::SceneObject> target;
+    /// Bounces to wait for with Bounces.
+    int count = 1;
+};
 
 class Stage : public platform::Component {
   public:
@@ -33,6 +60,8 @@ class Stage : public platform::Component {
     /// Heading (degrees about the tower axis, as the ball's position around the
     /// pivot) of this stage's way down. Read only by the autoplay bot.
     float autoplayHoleAngle = 0.f;
+    /// Stops the autoplay bot makes on this stage before the way down, in order.
+    std::vector<AutoplayWaypoint> autoplayWaypoints;
 
     /// World height of the stage's object when it was created.
     float stageHeight() const { return stageHeight_; }
@@ -52,3 +81,5 @@ class Stage : public platform::Component {
 };
 
 }  // namespace Gloopa
+
+GLOOPA_RECORD_DECL(Gloopa::AutoplayWaypoint)

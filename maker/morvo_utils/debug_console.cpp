@@ -102,10 +102,7 @@ void DebugConsole::Awake() {
     opaqueErrorStr = HexRGB(opaqueErrorColor);
     transparentWarningStr = HexRGB(transparentWarningColor);
     opaqueWarningStr = HexRGB(opaqueWarningColor);
-    if (!subscribed_) {
-        platform::Log::messageReceived().Add(this, &DebugConsole::HandleLog);
-        subscribed_ = true;
-    }
+    if (!sub_) sub_ = platform::Log::messageReceived().Subscribe(this, &DebugConsole::HandleLog);
     FitLogHeight();
 }
 
@@ -114,10 +111,7 @@ void DebugConsole::Start() {
     if (showPresentation) StartRoutine(Presentation());
 }
 
-void DebugConsole::OnDestroy() {
-    if (subscribed_) platform::Log::messageReceived().Remove(this, &DebugConsole::HandleLog);
-    subscribed_ = false;
-}
+void DebugConsole::OnDestroy() { sub_.Reset(); }
 
 void DebugConsole::HandleLog(const std::string& message, const std::string&, LogType type) {
     platform::TextLabel* label = logText.Get();

@@ -16,6 +16,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/log.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class CanvasGroup;
@@ -90,7 +91,7 @@ class DebugConsole : public platform::Component {
     /// Grows the log text's rect to the height of its lines, so the scroll
     /// view can reach every entry.
     void FitLogHeight();
-    bool subscribed_ = false;
+    platform::Subscription sub_;
 };
 
 }  // namespace MorvoUtils

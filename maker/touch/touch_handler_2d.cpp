@@ -9,20 +9,15 @@ namespace MorvoResources::MorvoUtils {
 using platform::Time;
 
 void TouchHandler2D::Start() {
-    TouchInput2D::OnInputStart.Add(this, &TouchHandler2D::InputStarted);
-    TouchInput2D::OnInputMoved.Add(this, &TouchHandler2D::InputRuntime);
-    TouchInput2D::OnInputEnd.Add(this, &TouchHandler2D::InputEnded);
-    subscribed_ = true;
+    subs_.push_back(TouchInput2D::OnInputStart.Subscribe(this, &TouchHandler2D::InputStarted));
+    subs_.push_back(TouchInput2D::OnInputMoved.Subscribe(this, &TouchHandler2D::InputRuntime));
+    subs_.push_back(TouchInput2D::OnInputEnd.Subscribe(this, &TouchHandler2D::InputEnded));
 }
 
 void TouchHandler2D::OnDestroy() {
     // A handler destroyed before its Start never subscribed; removing would
     // take out another handler's pair.
-    if (!subscribed_) return;
-    TouchInput2D::OnInputStart.Remove(this, &TouchHandler2D::InputStarted);
-    TouchInput2D::OnInputMoved.Remove(this, &TouchHandler2D::InputRuntime);
-    TouchInput2D::OnInputEnd.Remove(this, &TouchHandler2D::InputEnded);
-    subscribed_ = false;
+    subs_.clear();
 }
 
 void TouchHandler2D::InputStarted() {

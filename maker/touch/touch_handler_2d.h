@@ -8,8 +8,11 @@
 // lasts at most `tapMaxDuration` raises OnTapped when it ends, however far it
 // moved and whether or not `hasTapMaxDuration` is set. Times are seconds of
 // scaled time.
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/subscription.h"
 
 namespace MorvoResources::MorvoUtils {
 
@@ -42,7 +45,7 @@ class TouchHandler2D : public platform::Component {
     void OnDestroy() override;
 
   private:
-    bool subscribed_ = false;
+    std::vector<platform::Subscription> subs_;
 };
 
 }  // namespace MorvoResources::MorvoUtils

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/services.h"
 
@@ -65,8 +66,7 @@ Status Err(const std::string& where, const std::string& msg) { return Status::Er
 
 Status ReadNumber(const Json& o, const char* key, const std::string& where, float& out) {
     if (!o.contains(key)) return {};
-    if (!o[key].is_number()) return Err(where + "/" + key, "expected a number");
-    out = o[key].get<float>();
+    if (auto e = ReadScalar(o[key], out); !e.ok()) return Err(where + "/" + key, e.message());
     return {};
 }
 
@@ -95,11 +95,14 @@ Status ReadChannel(const Json& s, const char* key, const std::string& where, Cha
         const Json& k = a[i];
         if (!k.is_object() || !k.contains("t") || !k.contains("v"))
             return Err(wk, "expected {\"t\": seconds, \"v\": [x, y, z]}");
-        if (!k["t"].is_number()) return Err(wk + "/t", "expected a number");
+        Key nk;
+        if (auto e = ReadScalar(k["t"], nk.t); !e.ok()) return Err(wk + "/t", e.message());
         const Json& v = k["v"];
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             return Err(wk + "/v", "expected [x, y, z]");
-        Key nk{k["t"].get<float>(), Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>())};
+        for (int c = 0; c < 3; ++c)
+            if (auto e = ReadScalar(v[c], nk.v[c]); !e.ok())
+                return Err(wk + "/v/" + std::to_string(c), e.message());
         if (!ch.keys.empty() && nk.t < ch.keys.back().t) return Err(wk + "/t", "keys must be in time order");
         ch.keys.push_back(nk);
     }
@@ -149,10 +152,11 @@ Status ReadState(const Json& s, const std::string& w, StateDef& st) {
             if (!ev.contains("t")) return Err(we, "missing \"t\"");
             if (ev["t"] == "end")
                 d.atEnd = true;
-            else if (ev["t"].is_number())
-                d.t = ev["t"].get<float>();
-            else
+            else if (ev["t"].is_number()) {
+                if (auto e = ReadScalar(ev["t"], d.t); !e.ok()) return Err(we + "/t", e.message());
+            } else {
                 return Err(we + "/t", "expected seconds or \"end\"");
+            }
             if (ev.contains("arg")) d.arg = ev["arg"];
             st.events.push_back(std::move(d));
         }
@@ -331,9 +335,9 @@ void ControllerLibrary::SetFolder(std::string folder) {
 std::shared_ptr<const ControllerDef> ControllerLibrary::Build(const std::string& name,
                                                               const std::string& file,
                                                               const std::string& text) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error("Animator: " + file + ": not valid JSON");
+    Json j;
+    if (auto e = ParseJsonText(text, file, j); !e.ok()) {
+        Log::Error("Animator: " + e.message());
         return nullptr;
     }
     auto def = std::make_shared<ControllerDef>();

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/json_text.h"
+
 namespace platform {
 
 Status ReadJsonFile(const std::string& fullPath, const std::string& displayName, Json& out) {
@@ -10,18 +12,7 @@ Status ReadJsonFile(const std::string& fullPath, const std::string& displayName,
     if (!in) return Status::Error(displayName + ": file not found");
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        out = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        // The library's text already carries "at line L, column C: ..."; keep
-        // that part and drop its exception id.
-        std::string what = e.what();
-        const size_t at = what.find("parse error at ");
-        if (at != std::string::npos)
-            return Status::Error(displayName + ": invalid JSON " + what.substr(at + 12));
-        return Status::Error(displayName + ": invalid JSON: " + what);
-    }
-    return {};
+    return ParseJsonText(ss.str(), displayName, out);
 }
 
 std::string PointerToken(const std::string& key) {

@@ -8,7 +8,8 @@
 namespace platform {
 
 /// Reads and parses `fullPath`. Errors name `displayName` ("assets/scenes/A.json"):
-/// "<display>: file not found" or "<display>: invalid JSON at line L, column C: ...".
+/// "<display>: file not found" or "<display>: invalid JSON at line L, column C: ..."
+/// (see ParseJsonText). Never throws.
 Status ReadJsonFile(const std::string& fullPath, const std::string& displayName, Json& out);
 
 /// Escapes one JSON pointer token ("~" -> "~0", "/" -> "~1").

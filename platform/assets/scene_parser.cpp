@@ -63,6 +63,12 @@ SceneParser::SceneParser(AssetDatabase& db) : db_(db) {}
 SceneParser::~SceneParser() = default;
 
 Status SceneParser::Err(const FileCtx& f, const std::string& ptr, const std::string& msg) const {
+    // A value reader names the element of an array that was wrong as "[i]: ".
+    if (msg.size() > 4 && msg[0] == '[') {
+        const size_t end = msg.find("]: ");
+        if (end != std::string::npos && end > 1 && msg.find_first_not_of("0123456789", 1) == end)
+            return Err(f, ptr + "/" + msg.substr(1, end - 1), msg.substr(end + 3));
+    }
     return Status::Error(f.file + "#" + ptr + ": " + msg + f.chain);
 }
 

@@ -86,7 +86,8 @@ Status ReadFloats(const Json& j, float* out, size_t n, const char* what) {
     if (!j.is_array() || j.size() != n) return Status::Error(std::string("expected ") + what);
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return Status::Error(std::string("expected ") + what);
-        out[i] = j[i].get<float>();
+        if (auto e = ReadScalar(j[i], out[i]); !e.ok())
+            return Status::Error("[" + std::to_string(i) + "]: " + e.message());
     }
     return {};
 }
@@ -113,12 +114,18 @@ Status ReadScalar(const Json& j, int& v) {
 }
 Status ReadScalar(const Json& j, float& v) {
     if (!j.is_number()) return Status::Error("expected a number");
-    v = j.get<float>();
+    // A double beyond the float range would turn into infinity.
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        return Status::Error("number out of range: " + j.dump());
+    v = static_cast<float>(d);
     return {};
 }
 Status ReadScalar(const Json& j, double& v) {
     if (!j.is_number()) return Status::Error("expected a number");
-    v = j.get<double>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d)) return Status::Error("number out of range: " + j.dump());
+    v = d;
     return {};
 }
 Status ReadScalar(const Json& j, bool& v) {
@@ -150,7 +157,8 @@ Status ReadScalar(const Json& j, Color& v) {
         float f[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) return Status::Error("expected a colour \"#RRGGBB\" or [r, g, b, a]");
-            f[i] = j[i].get<float>();
+            if (auto e = ReadScalar(j[i], f[i]); !e.ok())
+                return Status::Error("[" + std::to_string(i) + "]: " + e.message());
         }
         v = Color(f[0], f[1], f[2], f[3]);
         return {};

@@ -166,7 +166,7 @@ TEST_F(MilestoneRoadTest, SplashThroughTheFirstLevelStart) {
                              "design:Initializing SplashScreen",
                              "design:Loading FirstGameScene",
                              "design:Initializing GameManager",
-                             "design:Loaded level: " + std::to_string(ShippedLevelCount()),
+                             "design:Loaded level: " + std::to_string(Gloopa::GameManager::LevelCount),
                              R"(progression:Start {"progression01":"Level 2"})",
                          }));
     EXPECT_EQ(social, (std::vector<std::string>{
@@ -175,7 +175,7 @@ TEST_F(MilestoneRoadTest, SplashThroughTheFirstLevelStart) {
                           "app_event:Initializing SplashScreen",
                           "app_event:Loading FirstGameScene",
                           "app_event:Initializing GameManager",
-                          "app_event:Loaded level: " + std::to_string(ShippedLevelCount()),
+                          "app_event:Loaded level: " + std::to_string(Gloopa::GameManager::LevelCount),
                           "app_event:fb_mobile_level_achieved",
                       }));
     EXPECT_TRUE(Logged("KPIs: Initializing SplashScreen"));

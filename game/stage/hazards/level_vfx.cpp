@@ -21,15 +21,9 @@ void PlayAtBall(platform::ParticleSystem* fx) {
 }
 }  // namespace
 
-void LevelVFX::Awake() {
-    BallMovement::OnBallBounce.Add(this, &LevelVFX::PlayBounceFX);
-    subscribed_ = true;
-}
+void LevelVFX::Awake() { sub_ = BallMovement::OnBallBounce.Subscribe(this, &LevelVFX::PlayBounceFX); }
 
-void LevelVFX::OnDestroy() {
-    if (subscribed_) BallMovement::OnBallBounce.Remove(this, &LevelVFX::PlayBounceFX);
-    subscribed_ = false;
-}
+void LevelVFX::OnDestroy() { sub_.Reset(); }
 
 void LevelVFX::PlayBounceFX(platform::Vec3) { PlayAtBall(ballBounceFX.Get()); }
 void LevelVFX::PlayEndgameFanfare() { PlayAtBall(endStageFanfare.Get()); }

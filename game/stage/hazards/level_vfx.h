@@ -2,6 +2,7 @@
 // The level's particle effects that follow the ball: a puff at every bounce
 // and a fanfare that authored content may fire at the end.
 #include "platform/core/component.h"
+#include "platform/core/subscription.h"
 
 namespace platform {
 class ParticleSystem;
@@ -23,7 +24,7 @@ class LevelVFX : public platform::Component {
     void PlayEndgameFanfare();
 
   private:
-    bool subscribed_ = false;
+    platform::Subscription sub_;
 };
 
 }  // namespace Gloopa

@@ -13,19 +13,19 @@ GLOOPA_COMPONENT(WinVisual, "WinVisual") {
 
 void WinVisual::Start() {
     Hide();
-    GameplayManager::OnLevelEnded.Add(this, &WinVisual::Show);
+    sub_ = GameplayManager::OnLevelEnded.Subscribe(this, &WinVisual::Show);
 }
 
 void WinVisual::Show() {
     if (platform::SceneObject* v = visual.Get()) v->SetActive(true);
     // Reacts once: later level ends change nothing.
-    GameplayManager::OnLevelEnded.Remove(this, &WinVisual::Show);
+    sub_.Reset();
 }
 
 void WinVisual::Hide() {
     if (platform::SceneObject* v = visual.Get()) v->SetActive(false);
 }
 
-void WinVisual::OnDestroy() { GameplayManager::OnLevelEnded.Remove(this, &WinVisual::Show); }
+void WinVisual::OnDestroy() { sub_.Reset(); }
 
 }  // namespace Gloopa

@@ -2,6 +2,7 @@
 // Something shown once the level is won (confetti, a trophy): hidden from the
 // start, shown at the first OnLevelEnded, then left shown.
 #include "platform/core/component.h"
+#include "platform/core/subscription.h"
 
 namespace Gloopa {
 
@@ -13,6 +14,9 @@ class WinVisual : public platform::Component {
     void OnDestroy() override;
     void Show();
     void Hide();
+
+  private:
+    platform::Subscription sub_;
 };
 
 }  // namespace Gloopa

@@ -10,7 +10,6 @@ GLOOPA_COMPONENT(SlimeDoor, "SlimeDoor") {
     t.Field("shapeToEnter", &SlimeDoor::shapeToEnter);
     t.Field("openedVFX", &SlimeDoor::openedVFX);
     t.Field("anim", &SlimeDoor::anim);
-    t.Field("active", &SlimeDoor::active);
 }
 
 void SlimeDoor::Awake() {
@@ -18,12 +17,24 @@ void SlimeDoor::Awake() {
     active = true;
 }
 
-void SlimeDoor::HandleSlimeShapeUpdated(JellyShapeType shape) { SetOpen(shape == shapeToEnter); }
+void SlimeDoor::HandleSlimeShapeUpdated(JellyShapeType shape) {
+    if (shape == shapeToEnter)
+        Open();
+    else
+        Close();
+}
 
-void SlimeDoor::SetOpen(bool open) {
-    if (platform::Animator* a = anim.Get()) a->SetBool("Open", open);
-    // Closing shows the effect too, exactly as opening does.
-    if (platform::SceneObject* vfx = openedVFX.Get()) vfx->SetActive(true);
+void SlimeDoor::Open() {
+    open_ = true;
+    if (platform::Animator* a = anim.Get()) a->SetBool("Open", true);
+    if (platform::SceneObject* fx = openedVFX.Get()) fx->SetActive(true);
+}
+
+void SlimeDoor::Close() {
+    open_ = false;
+    if (platform::Animator* a = anim.Get()) a->SetBool("Open", false);
+    // Closing shows the effect as well, exactly as opening does.
+    if (platform::SceneObject* fx = openedVFX.Get()) fx->SetActive(true);
 }
 
 }  // namespace Gloopa

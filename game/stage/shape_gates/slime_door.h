@@ -1,8 +1,10 @@
 #pragma once
-// A gate in a floor or a wall with a hole of one shape. It opens whenever the
-// jelly takes that shape and closes when it takes another; the passage itself
-// belongs to the hatch or wall-hole transition on the gate, which asks the
-// door for its shape and (wall holes) whether it is free.
+// A gate that only a jelly of one shape may pass. It follows the jelly's shape
+// from its start on: the matching shape opens it (bool "Open" on its
+// animation, which moves its lid out of the hole), any other closes it. The
+// balloon on the ball reads which shape it wants; the hatch and wall-hole
+// transitions read it too, and a wall hole clears `Active` while it passes the
+// ball through.
 #include "game/ball/jelly_shape_type.h"
 #include "platform/core/component.h"
 #include "platform/core/subscription.h"
@@ -17,24 +19,27 @@ class SlimeDoor : public platform::Component {
   public:
     /// The shape the door lets through.
     JellyShapeType shapeToEnter = JellyShapeType::Sphere;
-    /// Effect object switched on by the door (optional).
+    /// Switched on by the door, on opening and closing alike.
     platform::Ref<platform::SceneObject> openedVFX;
-    /// The door's animation, bool "Open" (optional).
+    /// Bool parameter "Open".
     platform::Ref<platform::Animator> anim;
-    /// The door accepts a passage now.
-    bool active = true;
 
     JellyShapeType ShapeToEnter() const { return shapeToEnter; }
+    /// The door accepts a passage now.
     bool Active() const { return active; }
     void SetActive(bool v) { active = v; }
+    /// Whether the door was last told to open (the state of its "Open" bool).
+    bool IsOpen() const { return open_; }
 
-    /// Opens on the door's own shape, closes on any other; runs on every announcement.
     void HandleSlimeShapeUpdated(JellyShapeType shape);
 
     void Awake() override;
 
   private:
-    void SetOpen(bool open);
+    void Open();
+    void Close();
+    bool active = true;
+    bool open_ = false;
     platform::Subscription shapeSub_;
 };
 

@@ -31,7 +31,12 @@ namespace {
 struct CanvasWorld : game_testing::GameFixture {
     SceneObject* canvas = nullptr;
     CanvasManager* screens = nullptr;
-    float coinFlyTime = 3.5f;  // authored value, set before the canvas wakes
+    // The Part's timings, set before the canvas wakes; the shipped canvas is
+    // tuned faster (see ShippedCanvas below).
+    float coinFlyTime = 3.5f;
+    float victoryBannerTime = 1.5f;
+    float tutorialStart = 0.f;
+    bool shippedTimings = false;
     int startingCoins = 10;
 
     void SetUp() override {
@@ -59,7 +64,11 @@ struct CanvasWorld : game_testing::GameFixture {
         canvas = db.InstantiateTemplate(*world, "level_canvas", nullptr, &error);
         ASSERT_NE(canvas, nullptr) << error;
         screens = canvas->GetComponent<CanvasManager>();
-        screens->coinFlyTime = coinFlyTime;
+        if (!shippedTimings) {
+            screens->coinFlyTime = coinFlyTime;
+            screens->victoryBannerTime = victoryBannerTime;
+            screens->moveAmountForTutorial = tutorialStart;
+        }
         world->EndBuild();
         Frames(1);
     }
@@ -256,4 +265,46 @@ TEST_F(CanvasWorld, WinSavesTheCoinsAndTheAdvanceTogetherAndNextLoadsTheSavedLev
     EXPECT_EQ(loads.back(), "Level2");
     EXPECT_EQ(GameManager::CurrentLevel, 1) << "Next does not advance a second time";
     EXPECT_EQ(prefs().GetInt("CurrentLevel"), 1);
+}
+
+TEST_F(CanvasWorld, TapDuringTheVictorySkipsToNextAndPaysTheCoinsOnce) {
+    // Before the coins fly, while they fly, after they were paid.
+    for (float tapAt : {0.5f, 2.0f, 3.0f}) {
+        SCOPED_TRACE("tap at " + std::to_string(tapAt));
+        Open(false);
+        const int writes = Count("CurrencyManager.OnCurrencyUpdate");
+        const float t0 = Time::time();
+        GameplayManager::OnLevelEndedCurrency.Raise(4);
+        Until(t0, tapAt);
+        ASSERT_FALSE(On("NextLevelScreen/NextButton"));
+        world->input().Press({270, 150});
+        Frames(1);
+        world->input().Release({270, 150});
+        EXPECT_TRUE(On("NextLevelScreen/NextButton"));
+        EXPECT_FALSE(On("NextLevelScreen/VictoryBanner"));
+        EXPECT_EQ(CurrencyManager::Currency(), 14);
+        Until(t0, 7.f);
+        EXPECT_EQ(CurrencyManager::Currency(), 14);
+        EXPECT_EQ(Count("CurrencyManager.OnCurrencyUpdate"), writes + 1);
+        EXPECT_EQ(prefs().GetInt("CurrentLevel"), 1);
+        world->Destroy(canvas);
+        Frames(1);
+        GameManager::ResetStaticsForTests();
+        prefs().DeleteAll();
+    }
+}
+
+TEST_F(CanvasWorld, ShippedCanvasShowsNextThreeSecondsAfterTheWinAndEndsTheHintAfterACoupleOfSwerves) {
+    shippedTimings = true;
+    Open(false);
+    const float t0 = Time::time();
+    GameplayManager::OnLevelEndedCurrency.Raise(1);
+    Until(t0, 2.9f);
+    EXPECT_FALSE(On("NextLevelScreen/NextButton"));
+    Until(t0, 3.1f);
+    EXPECT_TRUE(On("NextLevelScreen/NextButton"));
+    // Two swerves of 17 frames at half the steering speed cap end the hint.
+    ASSERT_TRUE(On("Tutorial"));
+    for (int i = 0; i < 40; ++i) BallMovement::OnBallMove.Raise(i % 20 < 17 ? 7.5f : 0.f);
+    EXPECT_FALSE(On("Tutorial"));
 }

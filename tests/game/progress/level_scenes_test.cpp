@@ -7,8 +7,11 @@
 #include "game/interface/canvas_manager.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/level.h"
+#include "game/stage/floor_breakable.h"
 #include "game/stage/gameplay_manager.h"
+#include "game/stage/shape_gates/slime_door.h"
 #include "game/stage/stage.h"
+#include "game/stage/triggers/door.h"
 #include "game/transports/hatch_transition.h"
 #include "platform/assets/project_settings.h"
 #include "platform/physics/collider.h"
@@ -32,13 +35,28 @@ class SceneFilesTest : public game_testing::GameFixture {
         Gloopa::GameManager::ResetStaticsForTests();
     }
     /// Tags of the colliders at a heading (degrees about the tower axis) on a ring.
+    /// A platform that gives way in play (a door, a shape gate's lid, a
+    /// breakable floor) reads as "Closed" instead.
     std::vector<std::string> TagsAt(float headingDeg, float y, float radius = 4.f) {
         const float a = headingDeg * 3.14159265f / 180.f;
         std::vector<std::string> tags;
         for (platform::Collider* c :
              platform::Physics::OverlapSphere(Vec3(radius * std::sin(a), y, radius * std::cos(a)), 0.3f))
-            tags.push_back(c->tag());
+            tags.push_back(GivesWay(c) ? "Closed" : c->tag());
         return tags;
+    }
+    static bool GivesWay(const platform::Collider* c) {
+        return c->GetComponentInParent<Gloopa::Door>() || c->GetComponentInParent<Gloopa::FloorBreakable>() ||
+               c->GetComponentInParent<Gloopa::SlimeDoor>();
+    }
+    /// Levels listed in the chapter table.
+    int AuthoredLevelCount() {
+        platform::Json doc;
+        if (platform::Status st = assets().LoadJson("data/chapters.json", doc); !st.ok())
+            ADD_FAILURE() << st.message();
+        int n = 0;
+        for (const auto& c : doc["chapters"]) n += static_cast<int>(c["levels"].size());
+        return n;
     }
     /// Whether a hatch's trigger is at a heading on a ring.
     static bool HatchAt(float headingDeg, float y) {
@@ -58,7 +76,7 @@ TEST_F(SceneFilesTest, SplashLeadsThroughBootToTheSavedLevel) {
     LoadNow("Splash");
     Seconds(4.5f);  // the maker's logo: 1 s in, 2 s shown, 1 s out, then the load
     EXPECT_EQ(loads, (std::vector<std::string>{"Splash", "Boot", "Level2"}));
-    EXPECT_EQ(Gloopa::GameManager::LevelCount, ShippedLevelCount());
+    EXPECT_EQ(Gloopa::GameManager::LevelCount, AuthoredLevelCount());
     EXPECT_EQ(Gloopa::GameManager::GetChapterNumber(3), 1);
     EXPECT_EQ(platform::Log::ErrorCount(), errorsBefore) << (logLines.empty() ? "" : logLines.back());
 }

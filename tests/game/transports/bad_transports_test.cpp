@@ -6,8 +6,8 @@
 #include "game/machines/jelly_machine_tube_enter.h"
 #include "game/stage/shape_gates/slime_door.h"
 #include "game/transports/pipe_path.h"
-#include "platform/physics/collider.h"
 #include "game/transports/transport_fixture.h"
+#include "platform/physics/collider.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ TEST_F(BadTransportTest, EachMissingPartIsOneWarningAndNoPassage) {
         const char* warning;
     };
     const Row rows[] = {
-        {"pipe without a path", [](BadTransportTest& t) { t.Trigger("Pipe")->AddComponent<Gloopa::Pipe>()->isEntrancePipe = true; },
+        {"pipe without a path",
+         [](BadTransportTest& t) { t.Trigger("Pipe")->AddComponent<Gloopa::Pipe>()->isEntrancePipe = true; },
          "assets/scenes/Test.json: Pipe: pipe has no PipePath"},
         {"pipe path of one point",
          [](BadTransportTest& t) {

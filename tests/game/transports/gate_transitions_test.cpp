@@ -3,8 +3,8 @@
 
 #include "game/stage/shape_gates/slime_door.h"
 #include "game/transports/hatch_transition.h"
-#include "game/transports/wall_hole_transition.h"
 #include "game/transports/transport_fixture.h"
+#include "game/transports/wall_hole_transition.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST_F(GateTransitionTest, HatchAlwaysSinksSevenUnitsAfterTheDrawIn) {
     const Vec3 entry = centre + Vec3(0.3f, 1.0f, 0);
     Touch(ball, entry);
     EXPECT_TRUE(ball->movingThroughPipes);
-    EXPECT_EQ(Count("HatchTransition.OnStartHatchTransition"), 0) << "not before the jelly reached the centre";
+    EXPECT_EQ(Count("HatchTransition.OnStartHatchTransition"), 0)
+        << "not before the jelly reached the centre";
     EXPECT_NEAR(glm::length(ball->transform()->position() - entry), 0.f, 1e-3f) << "the body waits";
     ASSERT_TRUE(RunUntil("HatchTransition.OnEndHatchTransition"));
     EXPECT_LE(drawInDistance, 0.2f + 7.f * kFrame);

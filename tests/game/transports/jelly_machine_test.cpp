@@ -1,11 +1,11 @@
 // Jelly-machine tubes: the shape at the mouth, the order of a passage, the suction effect.
 #include "game/machines/jelly_machine.h"
-#include "game/machines/jelly_machine_tube.h"
 
 #include "game/ball/ball_visuals.h"
+#include "game/machines/jelly_machine_tube.h"
+#include "game/transports/transport_fixture.h"
 #include "platform/anim/particle_system.h"
 #include "platform/gfx/renderer.h"
-#include "game/transports/transport_fixture.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ TEST_F(JellyMachineTest, MouthTakesOnlyItsShapeAndTheSuctionShowsForIt) {
     // The event comes before the ball is moved, and the end after the new shape was asked for.
     Vec3 atStart(0);
     bool visualsHiddenAtEnd = false;
-    const platform::Subscription s1 =
-        JellyMachineTube::OnStartMovement.Subscribe(&atStart, [&] { atStart = ball->transform()->position(); });
+    const platform::Subscription s1 = JellyMachineTube::OnStartMovement.Subscribe(
+        &atStart, [&] { atStart = ball->transform()->position(); });
     const platform::Subscription s2 = JellyMachineTube::OnEndMovement.Subscribe(&visualsHiddenAtEnd, [&] {
         visualsHiddenAtEnd = true;
         for (const Gloopa::SlimeShapeObject& o : ball->GetJellyShaper()->SlimeShapeObjects())
@@ -107,7 +107,8 @@ TEST_F(JellyMachineTest, ConfigurationShowsEachEndsModelAndPlacesTheEnds) {
     tube->exitTubeConfiguration.shape = JellyShapeType::Sphere;
     tube->autoAngle = false;
     tube->UpdateConfiguration();
-    for (const auto& e : tube->enterTubes) EXPECT_EQ(e.tube->activeSelf(), e.shape == JellyShapeType::Pyramid);
+    for (const auto& e : tube->enterTubes)
+        EXPECT_EQ(e.tube->activeSelf(), e.shape == JellyShapeType::Pyramid);
     for (const auto& e : tube->exitTubes) EXPECT_EQ(e.tube->activeSelf(), e.shape == JellyShapeType::Sphere);
     const Vec3 before = tube->enterTube->transform()->localPosition();
     EXPECT_NE(before.y, 1.5f);

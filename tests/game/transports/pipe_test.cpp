@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/transports/pipe_path.h"
-#include "platform/core/time.h"
 #include "game/transports/transport_fixture.h"
+#include "platform/core/time.h"
 
 namespace {
 

@@ -20,7 +20,8 @@ class TransportWorld : public GameFixture {
   public:
     void SetUp() override {
         GameFixture::SetUp();
-        platform::anim::ControllerLibrary::Get().SetFolder(std::string(GLOOPA_SOURCE_DIR) + "/assets/animators");
+        platform::anim::ControllerLibrary::Get().SetFolder(std::string(GLOOPA_SOURCE_DIR) +
+                                                           "/assets/animators");
         Gloopa::Pipe::ResetCurrentActivePipeForTests();
         LoadNow("Test");
         Record(Gloopa::Pipe::OnPipeActivation);
@@ -40,12 +41,14 @@ class TransportWorld : public GameFixture {
 
     platform::SceneObject* Make(const std::string& name, platform::Vec3 at = platform::Vec3(0)) {
         std::string error;
-        platform::SceneObject* o = assets().InstantiateTemplate(*world, name, at, platform::Quat(1, 0, 0, 0), nullptr, &error);
+        platform::SceneObject* o =
+            assets().InstantiateTemplate(*world, name, at, platform::Quat(1, 0, 0, 0), nullptr, &error);
         EXPECT_NE(o, nullptr) << name << ": " << error;
         return o;
     }
     /// The ball template, hanging where it is put (its gravity is off until the start screen closes).
-    Gloopa::BallMovement* MakeBall(platform::Vec3 at, Gloopa::JellyShapeType shape = Gloopa::JellyShapeType::Sphere) {
+    Gloopa::BallMovement* MakeBall(platform::Vec3 at,
+                                   Gloopa::JellyShapeType shape = Gloopa::JellyShapeType::Sphere) {
         platform::SceneObject* o = Make("ball", at);
         Frames(1);
         o->GetComponent<Gloopa::JellyShaper>()->ChangeShape(shape);

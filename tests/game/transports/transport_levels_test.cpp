@@ -2,18 +2,22 @@
 // leaves free play, comes back with physics and steering, and bounces on at
 // the normal take-off speed.
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "game/interface/canvas_manager.h"
 #include "game/progress/game_manager.h"
 #include "game/stage/stage.h"
 #include "game/transports/transport_fixture.h"
+#include "platform/assets/project_settings.h"
 
 namespace {
 
 using platform::Vec3;
 
 struct Passage {
-    const char* scene;
+    const char* level;  // the level template; its scene is looked up in the build list
     const char* start;
     const char* end;
     // Where the ball is put after its first bounce (heading in degrees, height), or no move
@@ -23,7 +27,24 @@ struct Passage {
     float y;
 };
 
-class TransportLevelTest : public game_testing::TransportWorld, public ::testing::WithParamInterface<Passage> {
+/// The build-list scene that places the level template `level`, "" when none does.
+std::string SceneOfLevel(const std::string& level) {
+    platform::ProjectSettings settings;
+    const std::string root = std::string(GLOOPA_SOURCE_DIR) + "/assets/";
+    if (!platform::ProjectSettings::LoadFile(root + "settings.json", "settings.json", settings).ok())
+        return "";
+    for (const std::string& name : settings.buildList) {
+        std::ifstream in(root + "scenes/" + name + ".json");
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (!doc.is_object() || !doc.contains("objects")) continue;
+        for (const auto& o : doc["objects"])
+            if (o.value("template", "") == level) return name;
+    }
+    return "";
+}
+
+class TransportLevelTest : public game_testing::TransportWorld,
+                           public ::testing::WithParamInterface<Passage> {
   public:
     void SetUp() override {
         TransportWorld::SetUp();
@@ -41,7 +62,9 @@ class TransportLevelTest : public game_testing::TransportWorld, public ::testing
 TEST_P(TransportLevelTest, BallLeavesFreePlayAndComesBackBouncing) {
     const Passage& p = GetParam();
     const int errorsBefore = platform::Log::ErrorCount();
-    LoadNow(p.scene);
+    const std::string scene = SceneOfLevel(p.level);
+    ASSERT_FALSE(scene.empty()) << "no scene in the build list places " << p.level;
+    LoadNow(scene);
     Frames(1);
     auto* screens = world->FindObjectOfType<Gloopa::CanvasManager>();
     ASSERT_NE(screens, nullptr);
@@ -93,13 +116,14 @@ TEST_P(TransportLevelTest, BallLeavesFreePlayAndComesBackBouncing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shipped, TransportLevelTest,
-    ::testing::Values(Passage{"Level7", "Pipe.OnPipeActivation", "Pipe.OnPipeDeactivation", true, 60.f, -4.f},
-                      Passage{"Level8", "JellyMachineTube.OnStartMovement", "JellyMachineTube.OnEndMovement", true,
-                              120.f, 3.f},
-                      Passage{"Level9", "HatchTransition.OnStartHatchTransition",
+    ::testing::Values(Passage{"levels/pipes", "Pipe.OnPipeActivation", "Pipe.OnPipeDeactivation", true, 60.f,
+                              -4.f},
+                      Passage{"levels/jelly_machine", "JellyMachineTube.OnStartMovement",
+                              "JellyMachineTube.OnEndMovement", true, 120.f, 3.f},
+                      Passage{"levels/hatches", "HatchTransition.OnStartHatchTransition",
                               "HatchTransition.OnEndHatchTransition", true, 90.f, 2.f},
-                      Passage{"Level10", "WallHoleTransition.OnStartHoleTransition",
+                      Passage{"levels/wall_holes", "WallHoleTransition.OnStartHoleTransition",
                               "WallHoleTransition.OnEndHoleTransition", false, 0.f, 0.f}),
-    [](const auto& info) { return std::string(info.param.scene); });
+    [](const auto& info) { return std::string(std::strchr(info.param.level, '/') + 1); });
 
 }  // namespace

@@ -258,7 +258,13 @@ TEST(AnimatorController, BadControllersGiveOneErrorWithThePlace) {
         const char* place;
     };
     const Case cases[] = {
-        {"{not json", "not valid JSON"},
+        {"{not json", "invalid JSON at line 1"},
+        {"{\n \"layers\": [{\"states\": [{\"name\": \"A\", \"duration\": 1e400}]}]}",
+         "invalid JSON at line 2, column 51: number out of range: '1e400'"},
+        {R"({"layers": [{"states": [{"name": "A", "scale": [{"t": 0, "v": [1, -1e39, 1]}]}]}]})",
+         "#/layers/0/states/0/scale/0/v/1: number out of range"},
+        {R"({"layers": [{"states": [{"name": "A", "events": [{"t": 1e39, "method": "M"}]}]}]})",
+         "#/layers/0/states/0/events/0/t: number out of range"},
         {R"({"layers": []})", "#/layers:"},
         {R"({"layers": [{"states": [{"name": "A", "scale": [{"t": 0, "v": [1, 1]}]}]}]})",
          "#/layers/0/states/0/scale/0/v:"},

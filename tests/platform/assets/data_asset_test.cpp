@@ -22,12 +22,17 @@ TEST(DataAssets, ErrorsNameTheFileAndPlace) {
     folder.Write("data/bad_list.json", R"({"level": 1, "speeds": [1, "fast"]})");
     folder.Write("data/bad_key.json", R"({"levle": 1})");
     folder.Write("data/bad_json.json", "{\"level\": 1\n\"title\": 2}");
+    folder.Write("data/huge_double.json", "{\"level\": 1,\n \"speeds\": [1e999]}");
+    folder.Write("data/huge_float.json", R"({"speeds": [0.5, 4e38]})");
     AssetDatabase db(folder.root());
     const std::pair<const char*, const char*> cases[] = {
         {"data/bad_list.json", "assets/data/bad_list.json#/speeds/1: expected a number"},
         {"data/bad_key.json", "assets/data/bad_key.json#: unknown field 'levle'"},
         {"data/bad_json.json", "assets/data/bad_json.json: invalid JSON at line 2, column"},
         {"data/none.json", "assets/data/none.json: file not found"},
+        {"data/huge_double.json",
+         "assets/data/huge_double.json: invalid JSON at line 2, column 13: number out of range: '1e999'"},
+        {"data/huge_float.json", "assets/data/huge_float.json#/speeds/1: number out of range"},
     };
     for (auto [path, expected] : cases) {
         TestTable t;

@@ -1,0 +1,18 @@
+#include "game/stage/authoring_warning.h"
+
+#include "platform/core/component.h"
+#include "platform/core/log.h"
+#include "platform/core/reflect.h"
+#include "platform/core/scene.h"
+
+namespace Gloopa {
+
+void WarnAuthoring(const platform::Component* c, const std::string& problem) {
+    if (!c) return;
+    const std::string type = c->typeInfo() ? c->typeInfo()->name : std::string("component");
+    const platform::Scene* scene = c->gameObject()->scene();
+    const std::string file = scene ? "assets/scenes/" + scene->name() + ".json" : std::string("(no scene)");
+    platform::Log::Warning(type + " at '" + c->transform()->Path() + "' in " + file + ": " + problem);
+}
+
+}  // namespace Gloopa

@@ -1,0 +1,45 @@
+#pragma once
+// Buttons the ball presses (scene type "Gloopa.Button": "Button" is the UI
+// button) by bouncing on them: the ball entering the button's
+// trigger collider presses it. A Button activates on its first press; a
+// MultiActivationButton needs `activationCount` presses (each bounce on it is
+// one) and shows how many are left with its marks.
+#include <vector>
+
+#include "game/stage/triggers/stage_trigger.h"
+
+namespace platform {
+class ParticleSystem;
+}
+
+namespace Gloopa {
+
+class Button : public StageTrigger {
+  public:
+    /// Played on the press (on creation: the first particle effect of the
+    /// button's object or children when none is set).
+    platform::Ref<platform::ParticleSystem> buttonActivationFX;
+
+    /// Sets "deactivate" on the animation (only when activated), then opens the latch.
+    void Deactivate() override;
+
+    void Awake() override;
+    void OnTriggerEnter(platform::Component* other) override;
+};
+
+class MultiActivationButton : public StageTrigger {
+  public:
+    /// Presses still needed.
+    int activationCount = 3;
+    platform::Ref<platform::ParticleSystem> buttonActivationFX;
+    /// One mark per press still needed: mark i shows while activationCount > i.
+    std::vector<platform::Ref<platform::SceneObject>> pressMarks;
+
+    void Awake() override;
+    void OnTriggerEnter(platform::Component* other) override;
+
+  private:
+    void ShowMarks();
+};
+
+}  // namespace Gloopa
