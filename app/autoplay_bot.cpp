@@ -118,7 +118,8 @@ void AutoplayBot::BeforeFrame() {
 
 bool AutoplayBot::TapButtons() {
     if (buttonCooldown_ > 0) return false;
-    for (const char* name : {"NextButton", "RetryButton", "StartButton"}) {
+    // "TapButton": the chapter flows' tap-to-play overlay.
+    for (const char* name : {"NextButton", "RetryButton", "StartButton", "TapButton"}) {
         platform::Button* b = FindPressable(world_, name);
         if (!b) continue;
         auto* rt = b->GetComponent<platform::RectTransform>();
