@@ -105,6 +105,13 @@ int main(int argc, char** argv) {
             platform::WindowOptions wo;
             wo.screenshotPath = opts.screenshotPath;
             wo.assetsDir = setup.assetsRoot();
+            wo.width = opts.windowWidth;
+            wo.height = opts.windowHeight;
+            // A screenshot is the same picture on any display.
+            if (!opts.screenshotPath.empty() && wo.width <= 0) {
+                wo.width = 540;
+                wo.height = 960;
+            }
             // A screenshot run steps like a headless run, so its picture is reproducible.
             if (!opts.screenshotPath.empty()) wo.fixedFrame = kHeadlessFrame;
             wo.screenshotAt = opts.screenshotPath.empty() ? -1.f : opts.screenshotAt;

@@ -20,6 +20,9 @@ struct Options {
     int levels = -1;        // stop at the Nth win; < 0: no limit
     long long seed = 12345;
     bool help = false;
+    int windowWidth = 0;  // --window WxH; 0: fitted to the display
+    int windowHeight = 0;
+    bool dev = false;  // developer tools in every scene
 };
 
 /// Parses argv; on a bad flag returns nullopt and sets `error`.
