@@ -7,8 +7,12 @@
 // The milestones are announced by the game's own classes; only their static
 // events and counters are used here (all defined in the headers).
 #include "game/interface/canvas_manager.h"
+#include "game/level_management/chapter_flow.h"
+#include "game/level_management/chapter_progress.h"
 #include "game/level_management/monoscene/level_manager.h"
+#include "game/level_management/multiscene/level_manager.h"
 #include "game/progress/game_manager.h"
+#include "game/stage/gameplay_manager.h"
 #include "game/template_screens/win_screen.h"
 #include "maker/vantrel/splash_screen_controller.h"
 
@@ -16,8 +20,10 @@ namespace Wobbla {
 
 using Gloopa::CanvasManager;
 using Gloopa::GameManager;
+using Gloopa::GameplayManager;
 using Gloopa::WinScreen;
 using Gloopa::MonosceneLevelManagement::LevelManager;
+using SceneFlowLevelManager = Gloopa::MultisceneLevelManagement::LevelManager;
 using Vantrel::SplashScreenController;
 
 void AnalyticsLogs::Awake() { world()->DontDestroyOnLoad(gameObject()); }
@@ -31,6 +37,10 @@ void AnalyticsLogs::Start() {
     subs_.push_back(GameManager::OnLoadingScene.Subscribe(this, &AnalyticsLogs::LevelLoaded));
     subs_.push_back(LevelManager::OnWinGame.Subscribe(this, &AnalyticsLogs::LevelFinished));
     subs_.push_back(WinScreen::OnNextButton.Subscribe(this, &AnalyticsLogs::TappedNext));
+    // Completions of the other two flows: each win is reported once, by the
+    // flow that plays the level.
+    subs_.push_back(SceneFlowLevelManager::OnWinGame.Subscribe(this, &AnalyticsLogs::LevelFinished));
+    subs_.push_back(GameplayManager::OnLevelEnded.Subscribe(this, &AnalyticsLogs::MainFlowLevelEnded));
     // A level of the main flow begins for the player when its start screen
     // closes (on a tap, or at once after the first level): report the start.
     subs_.push_back(CanvasManager::OnStartScreenClosed.Subscribe(this, &AnalyticsLogs::LevelStarted));
@@ -42,7 +52,12 @@ void AnalyticsLogs::Kpi(const char* line) const {
     if (logKpis) platform::Log::Info(std::string("KPIs: ") + line);
 }
 
-int AnalyticsLogs::PlayedLevelNumber() { return GameManager::CurrentLevel + 1; }
+int AnalyticsLogs::PlayedLevelNumber() {
+    // A chapter flow shows its fake level, which moves on only when the next
+    // level is asked for.
+    if (Gloopa::ChapterFlow::HasLevel()) return Gloopa::ChapterProgress::FakeLevel();
+    return GameManager::CurrentLevel + 1;
+}
 
 void AnalyticsLogs::SplashScreenInitialization() {
     Kpi("Initializing SplashScreen");
@@ -72,6 +87,12 @@ void AnalyticsLogs::LevelStarted() {
 void AnalyticsLogs::LevelFinished() {
     Kpi("level finished");
     AnalyticsManager::LogLevelCompleteEvent(PlayedLevelNumber());
+}
+
+void AnalyticsLogs::MainFlowLevelEnded() {
+    // In a chapter flow the same level end becomes that flow's win, which
+    // reports it.
+    if (!Gloopa::ChapterFlow::HasLevel()) LevelFinished();
 }
 
 void AnalyticsLogs::TappedNext() {

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the game's milestones into analytics reports: it listens on the event
-// bus (splash sequence, level progression, the single-scene chapter flow, the
-// win screen) and sends one report per milestone through AnalyticsManager,
+// bus (splash sequence, level progression, both chapter flows, the level end,
+// the win screen) and sends one report per milestone through AnalyticsManager,
 // writing a "KPIs: " line first when logKpis is on. It keeps its object alive
 // across scene loads; it has no guard against a second copy, so it belongs in
 // a scene that loads once per run (the splash scene).
@@ -30,10 +30,13 @@ class AnalyticsLogs : public platform::Component {
     void LevelLoaded(std::string levelScene, int fakeLevel);
     void LevelStarted();
     void LevelFinished();
+    /// The level end of a tower level: a completion of the main flow unless a
+    /// chapter flow plays the level (its win reports it instead).
+    void MainFlowLevelEnded();
     void TappedNext();
 
-    /// Number shown to the player for the level being played (the progress
-    /// counter + 1).
+    /// Number shown to the player for the level being played: the chapter
+    /// flow's fake level, or the main flow's progress counter + 1.
     static int PlayedLevelNumber();
 
   private:

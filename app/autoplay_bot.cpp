@@ -9,6 +9,7 @@
 #include "game/stage/gameplay_manager.h"
 #include "game/stage/stage.h"
 #include "game/stage/triggers/stage_trigger.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -139,7 +140,8 @@ void AutoplayBot::Decide() {
 
 bool AutoplayBot::TapButtons() {
     if (buttonCooldown_ > 0) return false;
-    for (const char* name : {"NextButton", "RetryButton", "StartButton"}) {
+    // "TapButton": the chapter flows' tap-to-play overlay.
+    for (const char* name : {"NextButton", "RetryButton", "StartButton", "TapButton"}) {
         platform::Button* b = FindPressable(world_, name);
         if (!b) continue;
         auto* rt = b->GetComponent<platform::RectTransform>();

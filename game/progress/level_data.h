@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/field_types.h"
 #include "platform/core/math.h"
-#include "platform/core/reflect.h"
 
 namespace Gloopa {
 
@@ -19,10 +19,14 @@ struct LevelMaterialsPreset {
     std::vector<MaterialPreset> materialReplacements;
 };
 
-/// A level's design values for the chapter-database flows.
+/// A level's design values for the chapter-database flows. The single-scene
+/// flow builds its level from `levelTemplate` (a tower template under
+/// assets/templates/); `name` is how logs call the design.
 struct LevelDesign {
     int EnemyQuantity = 0;
     float LevelDuration = 3600.f;
+    std::string name;
+    std::string levelTemplate;
 };
 
 }  // namespace Gloopa
@@ -30,3 +34,10 @@ struct LevelDesign {
 GLOOPA_RECORD_DECL(Gloopa::MaterialPreset)
 GLOOPA_RECORD_DECL(Gloopa::LevelMaterialsPreset)
 GLOOPA_RECORD_DECL(Gloopa::LevelDesign)
+
+/// Written inline or as the path of a data asset under assets/.
+template <>
+struct platform::CustomCodec<Gloopa::LevelDesign> {
+    static constexpr bool value = true;
+    static const platform::FieldCodec* Get();
+};

@@ -1,14 +1,23 @@
 #pragma once
-// Lose screen of the chapter flow.
-// Only its announcements exist so far; the behaviour comes with the element itself.
-#include "platform/core/component.h"
+// Lose screen of the chapter flows: comes up when the level is lost; its retry
+// button announces OnRetryButton and reloads the level.
+#include "game/level_management/chapter_flow.h"
+#include "game/template_screens/screen_ui.h"
 #include "platform/core/event.h"
 
 namespace Gloopa {
 
-class LoseScreen : public platform::Component {
+class LoseScreen : public ScreenUI {
   public:
     static inline platform::Event<> OnRetryButton{"LoseScreen.OnRetryButton"};
+
+    /// Announces OnRetryButton, then reloads the level being played.
+    void ResetLevel();
+
+    void Awake() override;
+
+  private:
+    ChapterFlow::BothSubscriptions loseSub_;
 };
 
 }  // namespace Gloopa

@@ -1,8 +1,13 @@
 #pragma once
-// Manager of the chapter-database level flow (monoscene variant).
-// Only its announcements exist so far; the flow comes with its own work.
+// Manager of the single-scene chapter flow, in the boot scene "GameMono". It
+// walks the same chapters, looping chapter and stored keys as the
+// scene-per-level flow, but every level is played in the one scene
+// "LevelMono", which builds the level from the current slot's design. The
+// looping chapter is played in slot order. The newest manager wins.
 #include <string>
 
+#include "game/level_management/chapter_progress.h"
+#include "game/level_management/monoscene/chapter_db.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 
@@ -11,12 +16,50 @@ namespace Gloopa::MonosceneLevelManagement {
 class GameManager : public platform::Component {
   public:
     static inline platform::Event<> OnInitialization{"MonosceneLevelManagement.GameManager.OnInitialization"};
+    /// Before each load of "LevelMono": the level's name and the fake level.
     static inline platform::Event<std::string, int> OnLoadingScene{
         "MonosceneLevelManagement.GameManager.OnLoadingScene"};
+    /// Declared for listeners; never raised.
     static inline platform::Event<std::string, int> OnLoadingFirstScene{
         "MonosceneLevelManagement.GameManager.OnLoadingFirstScene"};
     static inline platform::Event<std::string, int> OnSceneReset{
         "MonosceneLevelManagement.GameManager.OnSceneReset"};
+
+    static constexpr int NotFound = ChapterProgress::NotFound;
+    static constexpr const char* NotFoundStr = ChapterProgress::NotFoundStr;
+    /// The one scene every level is played in.
+    static constexpr const char* kLevelScene = "LevelMono";
+
+    ChapterDB chapterDB;
+    /// Camera and background of "GameMono": on only while it is played on its own.
+    platform::Ref<platform::SceneObject> cameraAndBackground;
+    bool debugLevelManagement = false;
+    bool randomizing = false;
+
+    static int CurrentChapter() { return ChapterProgress::CurrentChapter(); }
+    static int CurrentChapterLevel() { return ChapterProgress::CurrentChapterLevel(); }
+    static int FakeLevel() { return ChapterProgress::FakeLevel(); }
+    /// Kept for the shared key; this flow never writes it.
+    static std::string LastLevel() { return ChapterProgress::LastLevel(); }
+
+    static bool IsInstanced() { return instance.Get() != nullptr; }
+    static bool Randomizing() { return instance.Get() && instance.Get()->randomizing; }
+    static const ChapterDB& GetChapterDB();
+    static bool IsTutorialLevel() { return FakeLevel() == 1; }
+    /// The design of the current slot, or null when the stored position names none.
+    static const LevelDesign* CurrentLevelDesign();
+    /// The chapter being played (the looping one while randomizing), or null.
+    static const Chapter* CurrentChapterData();
+
+    static void LoadNextLevel();
+    static void ResetLevel();
+
+    void Awake() override;
+
+  private:
+    void LoadSpecificLevel(const std::string& name);
+    static std::string DesignName();
+    static inline platform::Ref<GameManager> instance;
 };
 
 }  // namespace Gloopa::MonosceneLevelManagement

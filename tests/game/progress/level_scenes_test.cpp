@@ -1,6 +1,7 @@
 // The authored scenes: the start-up chain and the shape of every level tower.
 #include <cctype>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "game/ball/ball_movement.h"
 #include "game/game_fixture.h"
@@ -72,11 +73,24 @@ TEST_F(SceneFilesTest, SplashLeadsThroughBootToTheSavedLevel) {
     EXPECT_EQ(platform::Log::ErrorCount(), errorsBefore) << (logLines.empty() ? "" : logLines.back());
 }
 
-class LevelSceneTest : public SceneFilesTest, public ::testing::WithParamInterface<int> {};
+std::vector<std::string> LevelScenesInBuildList() {
+    platform::ProjectSettings settings;
+    if (auto loaded = platform::ProjectSettings::LoadFile(
+            std::string(GLOOPA_SOURCE_DIR) + "/assets/settings.json", "settings.json", settings);
+        !loaded.ok())
+        ADD_FAILURE() << loaded.message();
+    std::vector<std::string> out;
+    for (const std::string& n : settings.buildList)
+        if (n.rfind("Level", 0) == 0 && n.size() > 5 && std::isdigit(static_cast<unsigned char>(n[5])))
+            out.push_back(n);
+    return out;
+}
+
+class LevelSceneTest : public SceneFilesTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(LevelSceneTest, TowerOfStagesEndingInTheEndStage) {
     const int errorsBefore = platform::Log::ErrorCount();
-    LoadNow("Level" + std::to_string(GetParam()));
+    LoadNow(GetParam());
     ASSERT_EQ(platform::Log::ErrorCount(), errorsBefore) << (logLines.empty() ? "" : logLines.back());
     Frames(1);
 
@@ -95,12 +109,14 @@ TEST_P(LevelSceneTest, TowerOfStagesEndingInTheEndStage) {
         EXPECT_EQ(s->isEndStage, i + 1 == stages.size()) << s->name();
         if (i > 0) EXPECT_LT(s->stageHeight(), stages[i - 1]->stageHeight());
         if (s->isEndStage) continue;
-        // The way down is open, and where the ball lands coming from above is not.
+        // The way down is open (or closed by something that opens in play), and
+        // where the ball lands coming from above is not.
         const float y = s->stageHeight() - 0.25f;
         EXPECT_FALSE(Has(TagsAt(s->autoplayHoleAngle, y), "Platform")) << s->name();
         const float entry = i == 0 ? 180.f : stages[i - 1]->autoplayHoleAngle;
         const auto landing = TagsAt(entry, y);
-        EXPECT_TRUE(Has(landing, "Platform") || Has(landing, "Cushion")) << s->name();
+        EXPECT_TRUE(Has(landing, "Platform") || Has(landing, "Cushion") || Has(landing, "Closed"))
+            << s->name();
         EXPECT_FALSE(Has(TagsAt(entry, s->stageHeight() + 0.5f), "Spike")) << s->name();
         for (int t = 0; t < 12; ++t)
             spikes += Has(TagsAt(t * 30.f, s->stageHeight() + 0.5f), "Spike") ? 1 : 0;
@@ -108,20 +124,7 @@ TEST_P(LevelSceneTest, TowerOfStagesEndingInTheEndStage) {
     EXPECT_GE(spikes, static_cast<int>(stages.size()) - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelSceneTest, ::testing::Range(1, 8));
-
-std::vector<std::string> LevelScenesInBuildList() {
-    platform::ProjectSettings settings;
-    if (auto loaded = platform::ProjectSettings::LoadFile(
-            std::string(GLOOPA_SOURCE_DIR) + "/assets/settings.json", "settings.json", settings);
-        !loaded.ok())
-        ADD_FAILURE() << loaded.message();
-    std::vector<std::string> out;
-    for (const std::string& n : settings.buildList)
-        if (n.rfind("Level", 0) == 0 && n.size() > 5 && std::isdigit(static_cast<unsigned char>(n[5])))
-            out.push_back(n);
-    return out;
-}
+INSTANTIATE_TEST_SUITE_P(BuildList, LevelSceneTest, ::testing::ValuesIn(LevelScenesInBuildList()));
 
 class StartInLevelSceneTest : public SceneFilesTest, public ::testing::WithParamInterface<std::string> {};
 

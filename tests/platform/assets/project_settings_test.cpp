@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/asset_database.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"
@@ -16,20 +18,25 @@ TEST(ProjectSettings, ProjectFileGivesBuildListLayersTagsAndMatrix) {
     EXPECT_EQ(world.BuildIndexOf("Splash"), 0);
     EXPECT_EQ(world.BuildIndexOf("Boot"), 1);
     EXPECT_EQ(world.BuildIndexOf("Level1"), 2);
-    for (auto [name, index] :
-         {std::pair{"Default", 0}, {"UI", 5}, {"NoCollision", 8}, {"Debris", 9}, {"Ball", 10}, {"Stage", 11}})
+    for (auto [name, index] : {std::pair{"Default", 0},
+                               {"UI", 5},
+                               {"NoCollision", 8},
+                               {"Debris", 9},
+                               {"Ball", 10},
+                               {"Stage", 11},
+                               {"ShapeGate", 12}})
         EXPECT_EQ(Layers::NameToLayer(name), index) << name;
     for (const char* tag :
          {"Player", "Spike", "Cushion", "Platform", "MainPivot", "Debris", "CanvasCamera", "Coin"})
         EXPECT_TRUE(Layers::IsKnownTag(tag)) << tag;
 
     const int noCollision = 8, debris = 9;
-    for (int l : {0, 5, 8, 9, 10, 11}) EXPECT_FALSE(s.LayersCollide(noCollision, l)) << l;
+    for (int l : {0, 5, 8, 9, 10, 11, 12}) EXPECT_FALSE(s.LayersCollide(noCollision, l)) << l;
     EXPECT_FALSE(s.LayersCollide(debris, debris));
     EXPECT_TRUE(s.LayersCollide(debris, 0));
     EXPECT_TRUE(s.LayersCollide(10, 11));
-    EXPECT_EQ(s.CollisionMask(noCollision),
-              0xFFFFFFFFu & ~((1u << 0) | (1u << 5) | (1u << 8) | (1u << 9) | (1u << 10) | (1u << 11)))
+    EXPECT_EQ(s.CollisionMask(noCollision), 0xFFFFFFFFu & ~((1u << 0) | (1u << 5) | (1u << 8) | (1u << 9) |
+                                                            (1u << 10) | (1u << 11) | (1u << 12)))
         << "unnamed layers are not part of \"*\"";
     EXPECT_EQ(s.CollisionMask(debris) & ((1u << 8) | (1u << 9)), 0u);
 }

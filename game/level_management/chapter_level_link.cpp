@@ -1,0 +1,32 @@
+#include "game/level_management/chapter_level_link.h"
+
+#include "game/ball/ball_movement.h"
+#include "game/progress/currency_manager.h"
+#include "game/stage/gameplay_manager.h"
+#include "game/template_screens/tap_to_play.h"
+#include "platform/core/reflect.h"
+#include "platform/physics/rigidbody.h"
+
+namespace Gloopa {
+
+void ChapterLevelLink::Awake() {
+    levelEnded_ = GameplayManager::OnLevelEnded.Subscribe(
+        this, [] { ChapterFlow::WinGame(); }, this);
+    levelCoins_ = GameplayManager::OnLevelEndedCurrency.Subscribe(
+        this, [](int coins) { CurrencyManager::SetCurrency(CurrencyManager::Currency() + coins); }, this);
+    spike_ = GameplayManager::OnBallHitSpike.Subscribe(
+        this, [] { ChapterFlow::LoseGame(); }, this);
+    tapped_ = TapToPlay::OnTapped.Subscribe(
+        this, [] { ChapterFlow::PauseGame(false); }, this);
+    unpaused_ = ChapterFlow::OnUnpauseGame(
+        this,
+        [] {
+            BallMovement* ball = BallMovement::Instance();
+            if (platform::Rigidbody* body = ball ? ball->rb.Get() : nullptr) body->SetUseGravity(true);
+        },
+        this);
+}
+
+}  // namespace Gloopa
+
+GLOOPA_COMPONENT(Gloopa::ChapterLevelLink, "ChapterLevelLink") {}
