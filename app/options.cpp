@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace gloopa_app {
 
@@ -23,6 +24,19 @@ bool ParseInt(const char* s, long long& out) {
     return true;
 }
 
+// "WxH", each side a whole number from 64 to 8192.
+bool ParseWindowSize(const char* s, int& w, int& h) {
+    const char* x = std::strchr(s, 'x');
+    if (!x) return false;
+    const std::string ws(s, x), hs(x + 1);
+    long long a = 0, b = 0;
+    if (!ParseInt(ws.c_str(), a) || !ParseInt(hs.c_str(), b)) return false;
+    if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -39,7 +53,11 @@ const char* UsageText() {
            "  --at SECONDS          game time of the screenshot (default 2)\n"
            "  --crash-at SECONDS    kill the process with SIGKILL at that game time (save tests)\n"
            "  --trace FILE          write every event raised as a JSON line\n"
+           "  --record FILE         write every input event of the run, with its frame\n"
+           "  --replay FILE         feed a recorded input log back instead of the real input\n"
            "  --sound               (headless) play sound through the audio device as well\n"
+           "  --window WxH          (window) window size in points (default: fitted to the display)\n"
+           "  --dev                 developer tools (console, panel, cheat keys) in every scene\n"
            "  --help                this text\n";
 }
 
@@ -65,7 +83,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--scene" || a == "--data-dir" || a == "--assets" || a == "--trace" ||
-                 a == "--screenshot") {
+                 a == "--record" || a == "--replay" || a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             if (a == "--scene")
                 o.scene = v;
@@ -75,6 +93,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 o.assetsDir = v;
             else if (a == "--trace")
                 o.tracePath = v;
+            else if (a == "--record")
+                o.recordPath = v;
+            else if (a == "--replay")
+                o.replayPath = v;
             else
                 o.screenshotPath = v;
         } else if (a == "--at" || a == "--max-seconds" || a == "--crash-at") {
@@ -101,6 +123,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 o.levels = static_cast<int>(n);
             else
                 o.seed = n;
+        } else if (a == "--window") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
+                error = "expected a size like 540x960 after --window, got '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--dev") {
+            o.dev = true;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -13,6 +13,8 @@ struct Options {
     std::string dataDir;    // prefs, analytics and logs
     std::string assetsDir;  // settings, scenes, templates
     std::string tracePath;
+    std::string recordPath;  // write every input event with its frame
+    std::string replayPath;  // feed a recorded input log instead of the real input
     std::string screenshotPath;
     float screenshotAt = 2.f;
     float maxSeconds = -1;  // game seconds; < 0: no limit
@@ -20,6 +22,9 @@ struct Options {
     int levels = -1;        // stop at the Nth win; < 0: no limit
     long long seed = 12345;
     bool help = false;
+    int windowWidth = 0;  // --window WxH; 0: fitted to the display
+    int windowHeight = 0;
+    bool dev = false;  // developer tools in every scene
 };
 
 /// Parses argv; on a bad flag returns nullopt and sets `error`.

@@ -11,6 +11,7 @@
 #include "game/stage/gameplay_manager.h"
 #include "maker/generic_routines.h"
 #include "platform/anim/particle_system.h"
+#include "platform/core/input.h"
 #include "platform/core/prefs.h"
 #include "platform/core/prefs_transaction.h"
 #include "platform/core/reflect.h"
@@ -96,6 +97,29 @@ void CanvasManager::Start() {
     if (auto* l = levelLabel2.Get()) l->SetText(text);
 }
 
+void CanvasManager::Update() {
+    const platform::Input& in = world()->input();
+    const bool mainKey = in.GetKeyDown(platform::Key::Space) || in.GetKeyDown(platform::Key::Return);
+    auto on = [](const platform::Ref<platform::SceneObject>& o) { return o && o->activeInHierarchy(); };
+    if (on(startScreen)) {
+        // A release like a click's; a press on the start button has closed it already.
+        if (mainKey || in.GetMouseButtonUp(0)) DeactivateStartScreen();
+        return;
+    }
+    // A tap while the victory plays skips straight to the next button.
+    if (victoryPending_ && world()->clock().frameCount != victoryStartFrame_ && in.GetMouseButtonDown(0)) {
+        SkipVictory();
+        return;
+    }
+    if (!mainKey) return;
+    if (on(retryScreen)) {
+        RetryButtonPress();
+    } else if (platform::Button* next = nextLevelButton.Get();
+               next && next->gameObject()->activeInHierarchy() && next->IsInteractable()) {
+        NextLevelButtonPress();
+    }
+}
+
 void CanvasManager::OnDestroy() {
     subs_.clear();
     tutorialSub_.Reset();
@@ -177,13 +201,6 @@ void CanvasManager::VictoryStep4() {
     victoryPending_ = false;
     if (auto* gain = collectedOnUI.Get()) gain->Hide();
     SetObjectActive(nextLevelButton, true);
-}
-
-void CanvasManager::Update() {
-    // A tap while the victory plays skips straight to the next button.
-    if (!victoryPending_ || world()->clock().frameCount == victoryStartFrame_) return;
-    if (!world()->input().GetMouseButtonDown(0)) return;
-    SkipVictory();
 }
 
 void CanvasManager::SkipVictory() {

@@ -4,7 +4,9 @@
 // (banner, "+N", coins flying into the counter, the balance counting up, then
 // the next button), the in-play level label and the tutorial hint that stays
 // until the player has swerved enough once ("TutorialShown"). A tap while the
-// victory sequence plays skips to the next button.
+// victory sequence plays skips to the next button. A tap anywhere closes the
+// start screen, and Space or Enter presses the screen's main button (start,
+// retry, next).
 #include <vector>
 
 #include "platform/core/component.h"
@@ -59,6 +61,7 @@ class CanvasManager : public platform::Component {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Handlers, public so that inspector events and tests can call them.
@@ -70,7 +73,6 @@ class CanvasManager : public platform::Component {
     void NextLevelButtonPress();
     /// Ends a running victory sequence at once: coins credited, next button up.
     void SkipVictory();
-    void Update() override;
 
   private:
     void VictoryStep1(int currencyCollected);

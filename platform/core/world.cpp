@@ -471,6 +471,11 @@ void World::DoLoad(const PendingLoad& load) {
     if (!error.empty()) {
         DiscardBuilt(*s, 0);
         Log::Error(error);
+        s->loadError_ = error;
+        loadFailure_ = error;
+        failedScene_ = load.name;
+    } else if (load.mode == LoadSceneMode::Single) {
+        lastGoodScene_ = load.name;
     }
     EndBuild();
     ++loadsDone_;

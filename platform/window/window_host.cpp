@@ -8,6 +8,7 @@
 #include <imgui.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -42,6 +43,12 @@ std::string SdlClipboardGet() {
 void SdlClipboardSet(const std::string& s) { SDL_SetClipboardText(s.c_str()); }
 
 SDL_Window* OpenWindow(const WindowOptions& opts, SDL_GLContext& ctx) {
+    WindowSize size{opts.width, opts.height};
+    if (size.width <= 0 || size.height <= 0) {
+        SDL_Rect usable{0, 0, 540, 1067};  // no display answer: the 540x960 of old
+        SDL_GetDisplayUsableBounds(0, &usable);
+        size = FitPhoneWindow(usable.w, usable.h);
+    }
     for (int samples : {4, 0}) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -53,7 +60,7 @@ SDL_Window* OpenWindow(const WindowOptions& opts, SDL_GLContext& ctx) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         SDL_Window* w = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         std::max(opts.width, 64), std::max(opts.height, 64),
+                                         std::max(size.width, 64), std::max(size.height, 64),
                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!w) continue;
         ctx = SDL_GL_CreateContext(w);
@@ -73,6 +80,16 @@ void DestroyEverything(World& world) {
 }
 
 }  // namespace
+
+WindowSize FitPhoneWindow(int usableWidth, int usableHeight) {
+    int h = usableHeight * 9 / 10;
+    int w = h * 9 / 16;
+    if (w > usableWidth * 9 / 10) {
+        w = usableWidth * 9 / 10;
+        h = w * 16 / 9;
+    }
+    return {std::max(w, 64), std::max(h, 64)};
+}
 
 bool SaveFramebufferPng(const std::string& path, int width, int height) {
     if (width <= 0 || height <= 0) return false;
@@ -151,6 +168,9 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
             if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat &&
+                !io.WantCaptureKeyboard)
+                running = false;
             if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:

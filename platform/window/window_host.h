@@ -10,7 +10,9 @@ namespace platform {
 class World;
 
 struct WindowOptions {
-    int width = 540, height = 960;
+    /// Window size in points; 0 fits a phone-shaped window to the display
+    /// (FitPhoneWindow of its usable area).
+    int width = 0, height = 0;
     std::string title = "Gloopa";
     std::string screenshotPath;
     float screenshotAt = -1;
@@ -32,6 +34,7 @@ struct WindowOptions {
 ///   drawable with the origin bottom-left. The screen size is the drawable
 ///   size. Focus loss or minimising pauses the world (SetPaused(true)), coming
 ///   back resumes it. The clipboard is the system's while the window exists.
+/// - Escape quits, unless a developer-tool window has the keyboard.
 /// - Frame duration: real elapsed time, at most 1/15 s.
 /// - Screenshot: at the first frame whose game time reaches screenshotAt, the
 ///   frame is saved as a PNG and the loop ends.
@@ -41,6 +44,13 @@ struct WindowOptions {
 /// line in the log).
 int RunWindow(World& world, const WindowOptions& opts, const std::function<void(World&)>& beforeFrame,
               const std::function<bool(World&)>& afterFrame);
+
+/// Size of a portrait 9:16 window about 90% as tall as a display's usable
+/// area (and never wider than 90% of it).
+struct WindowSize {
+    int width = 0, height = 0;
+};
+WindowSize FitPhoneWindow(int usableWidth, int usableHeight);
 
 /// Saves the current read framebuffer (width x height, RGBA) as a PNG, flipped
 /// so the top row comes first. Returns false if it could not be written.

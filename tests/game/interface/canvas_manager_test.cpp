@@ -267,6 +267,65 @@ TEST_F(CanvasWorld, WinSavesTheCoinsAndTheAdvanceTogetherAndNextLoadsTheSavedLev
     EXPECT_EQ(prefs().GetInt("CurrentLevel"), 1);
 }
 
+// Desktop players: a tap anywhere starts, Space or Enter presses the screen's
+// main button.
+TEST_F(CanvasWorld, TapAnywhereStartsAndSpaceOrEnterPressTheMainButton) {
+    struct Case {
+        const char* name;
+        bool firstLevel;
+        Key key;             // None: a tap away from every button
+        const char* screen;  // "" start screen, "retry", "next"
+        std::string expectedLoad;
+    };
+    for (const Case& c :
+         {Case{"tap starts", true, Key::None, "", ""}, Case{"space starts", true, Key::Space, "", ""},
+          Case{"enter starts", true, Key::Return, "", ""},
+          Case{"space retries", false, Key::Space, "retry", "Level1"},
+          Case{"enter goes on", false, Key::Return, "next", "Level2"}}) {
+        SCOPED_TRACE(c.name);
+        raised.clear();
+        Open(c.firstLevel);
+        const std::string screen = c.screen;
+        if (screen == "retry") GameplayManager::OnBallHitSpike.Raise();
+        if (screen == "next") {
+            GameplayManager::OnLevelEndedCurrency.Raise(1);
+            Seconds(6.2f);
+            ASSERT_TRUE(On("NextLevelScreen/NextButton"));
+        }
+        const size_t loadsBefore = loads.size();
+        if (c.key == Key::None) {
+            world->input().Press({30, 30});
+            Frames(1);
+            world->input().Release({30, 30});
+        } else {
+            world->input().Tap(c.key);
+        }
+        Frames(2);
+        if (screen.empty()) {
+            EXPECT_FALSE(On("StartScreen"));
+            EXPECT_EQ(Count("CanvasManager.OnStartScreenClosed"), 1);
+            world->Destroy(canvas);
+            Frames(1);
+        } else {
+            // The load has taken the canvas with the scene.
+            ASSERT_EQ(loads.size(), loadsBefore + 1);
+            EXPECT_EQ(loads.back(), c.expectedLoad);
+        }
+    }
+}
+
+TEST_F(CanvasWorld, KeysDoNothingWhileNoScreenWaits) {
+    Open(false);
+    const size_t loadsBefore = loads.size();
+    world->input().Tap(Key::Space);
+    Frames(2);
+    GameplayManager::OnLevelEndedCurrency.Raise(1);
+    Seconds(1.f);  // the next button is not out yet
+    world->input().Tap(Key::Return);
+    Frames(2);
+    EXPECT_EQ(loads.size(), loadsBefore);
+}
+
 TEST_F(CanvasWorld, TapDuringTheVictorySkipsToNextAndPaysTheCoinsOnce) {
     // Before the coins fly, while they fly, after they were paid.
     for (float tapAt : {0.5f, 2.0f, 3.0f}) {
