@@ -5,7 +5,9 @@
 
 namespace Gloopa {
 
-void ChapterFlowCheats::Awake() { sub_ = HackerHelper::OnMustHack.Subscribe(this, &ChapterFlowCheats::Apply); }
+void ChapterFlowCheats::Awake() {
+    sub_ = HackerHelper::OnMustHack.Subscribe(this, &ChapterFlowCheats::Apply);
+}
 
 void ChapterFlowCheats::Apply(Hack hack) {
     if (!ChapterFlow::HasLevel()) return;
