@@ -10,6 +10,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/engine_setup.h"
+#include "app/level_report.h"
 #include "app/options.h"
 #include "app/run_stats.h"
 #include "app/sound_setup.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
 #ifndef GLOOPA_HAS_WINDOW
     opts.headless = true;
 #endif
+    if (opts.levelReport) return RunLevelReport(argv[0], opts);
     const auto wallStart = std::chrono::steady_clock::now();
 
     if (opts.dataDir.empty()) opts.dataDir = DefaultDataDir();
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
         RunStats stats;
         std::unique_ptr<AutoplayBot> bot;
         if (opts.autoplay) bot = std::make_unique<AutoplayBot>(world);
+        if (bot && opts.human) bot->SetHumanHand(std::make_unique<HumanHand>(opts.humanLike, opts.seed));
 
         setup.StartFirstScene(world, opts);
 
