@@ -38,8 +38,8 @@ Saved ReadStore(const fs::path& file) {
         s.check = sqlite3_errmsg(db);
     sqlite3_finalize(st);
     s.intact = s.check == "ok";
-    if (sqlite3_prepare_v2(db, "SELECT key, ival FROM prefs WHERE key IN ('CurrentLevel', 'Currency')", -1, &st,
-                           nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, ival FROM prefs WHERE key IN ('CurrentLevel', 'Currency')", -1,
+                           &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW) {
             const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             (key == "Currency" ? s.coins : s.level) = sqlite3_column_int(st, 1);
@@ -90,7 +90,8 @@ struct KilledRuns : ScratchDir {
         RecordProperty("regressions", regressions);
     }
     std::string Args(int seed) const {
-        return "--headless --autoplay --seed " + std::to_string(seed) + " --data-dir " + (dir / "data").string();
+        return "--headless --autoplay --seed " + std::to_string(seed) + " --data-dir " +
+               (dir / "data").string();
     }
 };
 
