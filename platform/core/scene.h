@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/scene_graph.h"
+#include "platform/core/scene_object.h"
 
 namespace platform {
 

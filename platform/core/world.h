@@ -161,7 +161,11 @@ class World {
         return *raw;
     }
 
-    // --- Internal wiring used by scene objects ------------------------------
+  private:
+    // Wiring for scene objects and components (they call these, game code
+    // goes through them).
+    friend class Component;
+    friend class SceneObject;
     void RegisterComponent(Component* c);
     void ActivateChanged(SceneObject* o, bool wasActive);
     void ComponentEnabledChanged(Component* c);
@@ -170,7 +174,6 @@ class World {
     void StopRoutines(Component* owner);
     int RoutineCount(const Component* owner) const;
 
-  private:
     struct PendingLoad {
         std::string name;
         LoadSceneMode mode;

@@ -129,7 +129,7 @@ class GameFixture : public ::testing::Test {
   private:
     template <class T>
     static std::string ToText(const T& v) {
-        return platform::TraceValue(v).dump();
+        return platform::TraceValue(v).Dump();
     }
     std::vector<std::function<void()>> removers_;
 };

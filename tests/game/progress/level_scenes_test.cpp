@@ -1,6 +1,7 @@
 // The authored scenes: the start-up chain and the shape of every level tower.
 #include <cctype>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "game/ball/ball_movement.h"
 #include "game/game_fixture.h"
