@@ -41,7 +41,8 @@ std::string LoadErrorScreen::Wrap(const std::string& error, size_t width) {
         line += c;
         if (c == ' ' || c == '/' || c == '#') lastBreak = line.size();
         if (line.size() >= width) {
-            const size_t cut = lastBreak != std::string::npos && lastBreak > width / 2 ? lastBreak : line.size();
+            const size_t cut =
+                lastBreak != std::string::npos && lastBreak > width / 2 ? lastBreak : line.size();
             std::string head = line.substr(0, cut);
             while (!head.empty() && head.back() == ' ') head.pop_back();
             out += head + "\n";

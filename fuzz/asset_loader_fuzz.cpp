@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 'p': {
             Json j;
             ProjectSettings s;
-            if (ParseJsonText(text, "settings.json", j).ok()) (void)ProjectSettings::FromJson(j, "settings.json", s);
+            if (ParseJsonText(text, "settings.json", j).ok())
+                (void)ProjectSettings::FromJson(j, "settings.json", s);
             break;
         }
         case 'a':

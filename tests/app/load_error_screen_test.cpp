@@ -84,7 +84,7 @@ TEST(LoadErrorScreenText, LongMessagesBreakIntoLinesThatFit) {
     const std::string wrapped = gloopa_app::LoadErrorScreen::Wrap(kFault, 34);
     size_t start = 0;
     int lines = 0;
-    for (size_t nl = wrapped.find('\n'); ; nl = wrapped.find('\n', start)) {
+    for (size_t nl = wrapped.find('\n');; nl = wrapped.find('\n', start)) {
         const size_t end = nl == std::string::npos ? wrapped.size() : nl;
         EXPECT_LE(end - start, 34u) << wrapped;
         ++lines;
