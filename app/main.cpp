@@ -10,6 +10,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/engine_setup.h"
+#include "app/level_report.h"
 #include "app/load_error_screen.h"
 #include "app/options.h"
 #include "app/run_stats.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
 #ifndef GLOOPA_HAS_WINDOW
     opts.headless = true;
 #endif
+    if (opts.levelReport) return RunLevelReport(argv[0], opts);
     const auto wallStart = std::chrono::steady_clock::now();
 
     if (opts.dataDir.empty()) opts.dataDir = DefaultDataDir();
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
         RunStats stats;
         std::unique_ptr<AutoplayBot> bot;
         if (opts.autoplay) bot = std::make_unique<AutoplayBot>(world);
+        if (bot && opts.human) bot->SetHumanHand(std::make_unique<HumanHand>(opts.humanLike, opts.seed));
 
         setup.StartFirstScene(world, opts);
 
