@@ -2,7 +2,8 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/core/scene_graph.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 
 namespace Gloopa {
 
