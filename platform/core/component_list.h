@@ -14,7 +14,7 @@ class Component;
 class ComponentList {
   public:
     struct Entry {
-        uint64_t seq;  // the component's creation number: the list is sorted by it
+        uint64_t seq;          // the component's creation number: the list is sorted by it
         Component* component;  // null: taken out
     };
 
