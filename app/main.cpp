@@ -11,6 +11,7 @@
 #include "app/autoplay_bot.h"
 #include "app/engine_setup.h"
 #include "app/level_report.h"
+#include "app/load_error_screen.h"
 #include "app/options.h"
 #include "app/run_stats.h"
 #include "app/sound_setup.h"
@@ -139,6 +140,8 @@ int main(int argc, char** argv) {
             // A screenshot run steps like a headless run, so its picture is reproducible.
             if (!opts.screenshotPath.empty()) wo.fixedFrame = kHeadlessFrame;
             wo.screenshotAt = opts.screenshotPath.empty() ? -1.f : opts.screenshotAt;
+            LoadErrorScreen errorScreen(world);
+            errorScreen.AfterFrame();  // the first scene may already have failed
             exitCode = platform::RunWindow(
                 world, wo,
                 [&](platform::World&) {
@@ -146,6 +149,7 @@ int main(int argc, char** argv) {
                 },
                 [&](platform::World& w) {
                     CrashIfDue(opts, w);
+                    errorScreen.AfterFrame();
                     return !ShouldStop(opts, w, stats);
                 });
 #endif
