@@ -35,7 +35,8 @@ TEST_F(ChapterDatabases, SceneDatabaseNamesScenesOfTheBuildList) {
     const auto build = nlohmann::json::parse(in)["buildList"].get<std::vector<std::string>>();
     auto check = [&](const std::string& scene) {
         EXPECT_NE(std::find(build.begin(), build.end(), scene), build.end()) << scene;
-        EXPECT_TRUE(std::filesystem::exists(std::string(GLOOPA_SOURCE_DIR) + "/assets/scenes/" + scene + ".json"))
+        EXPECT_TRUE(
+            std::filesystem::exists(std::string(GLOOPA_SOURCE_DIR) + "/assets/scenes/" + scene + ".json"))
             << scene;
     };
     ASSERT_GE(db.ChapterCount(), 2);
