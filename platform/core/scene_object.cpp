@@ -16,6 +16,12 @@ void SceneObject::RefreshActive() {
         for (Transform* c : transform_->children()) c->gameObject()->RefreshActive();
 }
 
+void SceneObject::SetLayer(int l) {
+    if (layer_ == l) return;
+    layer_ = l;
+    if (transform_ && transform_->watchers_ > 0) transform_->NoteChanged();
+}
+
 void SceneObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     const bool was = activeInHierarchy();

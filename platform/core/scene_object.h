@@ -30,7 +30,7 @@ class SceneObject : public Object {
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void SetLayer(int l) { layer_ = l; }
+    void SetLayer(int l);
 
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and every parent too (kept up to date on activation and

@@ -74,6 +74,12 @@ void World::Step(float dt) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd(*this);
 }
 
+void World::TakeChangedTransforms(std::vector<Transform*>& out) {
+    out.swap(changedTransforms_);
+    changedTransforms_.clear();
+    for (Transform* t : out) t->reportedTo_ = nullptr;
+}
+
 void World::RunFor(float seconds, float dt) {
     const double end = clock_.unscaledTime + seconds - 1e-6;
     while (clock_.unscaledTime < end) Step(dt);

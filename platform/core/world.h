@@ -149,6 +149,10 @@ class World {
     /// The run's shared services (asset database, SDK sink, ...); they go with
     /// the world, after its objects.
     Services& services() { return services_; }
+
+    /// Watched transforms (Transform::Watch) written, or whose object changed
+    /// layer, since the last call, each once, in the order first changed.
+    void TakeChangedTransforms(std::vector<Transform*>& out);
     /// Sends OnApplicationPause to every live component.
     void SetPaused(bool paused);
 
@@ -178,6 +182,7 @@ class World {
     // goes through them).
     friend class Component;
     friend class SceneObject;
+    friend class Transform;
     void RegisterComponent(Component* c);
     void ActivateChanged(SceneObject* o, bool wasActive);
     void ComponentEnabledChanged(Component* c);
@@ -257,6 +262,7 @@ class World {
     std::string failedScene_;
     std::string lastGoodScene_;
 
+    std::vector<Transform*> changedTransforms_;
     std::vector<Component*> components_;  // creation order; nulls compacted at frame end
     uint64_t nextSeq_ = 1;
     // The components each per-frame hook is called on, and those not started yet.
