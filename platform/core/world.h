@@ -213,6 +213,15 @@ class World {
     void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) const;
     void RunHook(ComponentList& list, void (Component::*hook)());
 
+    // Objects by name and by tag, for Find and FindWithTag; entries of
+    // destroyed objects are dropped when a list is read.
+    using ObjectIndex = std::unordered_map<std::string, std::vector<Ref<SceneObject>>>;
+    void Index(SceneObject* o);
+    void Reindex(SceneObject* o, const std::string& from, const std::string& to, bool tag);
+    /// The live, active objects listed under `key`, in the order a walk of
+    /// the scenes would meet them.
+    std::vector<SceneObject*> Listed(ObjectIndex& index, const std::string& key) const;
+
     // Per-type lists for FindObjectsOfType; a component's dynamic type decides
     // once which lists it joins.
     template <class T>
@@ -263,6 +272,8 @@ class World {
     std::string lastGoodScene_;
 
     std::vector<Transform*> changedTransforms_;
+    mutable ObjectIndex byName_, byTag_;
+    uint64_t nextPlace_ = 1;
     std::vector<Component*> components_;  // creation order; nulls compacted at frame end
     uint64_t nextSeq_ = 1;
     // The components each per-frame hook is called on, and those not started yet.

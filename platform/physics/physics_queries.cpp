@@ -191,6 +191,7 @@ std::vector<Collider*> PhysicsSystem::Cached(OverlapCache& c, int shape, const V
                       c.half_ == half && c.rotation_ == rotation && c.mask_ == layerMask &&
                       c.triggers_ == hitTriggers && c.min_ == qmin && c.max_ == qmax;
     if (same && c.epoch_ - 1 >= I.dropped && !I.ChangedSince(c.epoch_ - 1, mn, mx)) {
+        c.epoch_ = I.epoch + 1;  // the answer holds up to now
         // A collider destroyed since is gone from the answer, as from a fresh query.
         out.reserve(c.found_.size());
         for (const Ref<Collider>& r : c.found_)
