@@ -29,7 +29,9 @@ class ChapterLevelManager : public platform::Component {
     static bool GameIsPaused() { return instance.Get() ? instance.Get()->gameIsPaused : true; }
     static bool GameIsWon() { return instance.Get() && instance.Get()->gameIsWon; }
     static bool GameIsLost() { return instance.Get() && instance.Get()->gameIsLost; }
-    static const LevelDesign* GetLevelDesign() { return instance.Get() ? &instance.Get()->levelDesign : nullptr; }
+    static const LevelDesign* GetLevelDesign() {
+        return instance.Get() ? &instance.Get()->levelDesign : nullptr;
+    }
 
     /// Raises OnWinGame, then marks the level won and pauses it.
     static void WinGame() {
@@ -58,7 +60,8 @@ class ChapterLevelManager : public platform::Component {
             return;
         }
         instance.Reset(this);
-        if (!Flow::FlowManagerAlive()) world()->LoadScene(Flow::kBootScene, platform::LoadSceneMode::Additive);
+        if (!Flow::FlowManagerAlive())
+            world()->LoadScene(Flow::kBootScene, platform::LoadSceneMode::Additive);
     }
     void Start() override {
         if (instance.Get() == this) StartRoutine(ActivateOwnScene());
