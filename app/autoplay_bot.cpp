@@ -9,6 +9,7 @@
 #include "game/stage/gameplay_manager.h"
 #include "game/stage/stage.h"
 #include "game/stage/triggers/stage_trigger.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"

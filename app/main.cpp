@@ -14,6 +14,7 @@
 #include "app/run_stats.h"
 #include "app/sound_setup.h"
 #include "platform/core/event_trace.h"
+#include "platform/core/input_log.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/world.h"
@@ -82,9 +83,27 @@ int main(int argc, char** argv) {
         world.SetPrefs(platform::Prefs::Open(opts.dataDir + "/prefs.db"));
         EngineSetup setup;
         if (std::string err = setup.Init(world, opts); !err.empty()) {
-            platform::Log::Error(err);
-            std::fprintf(stderr, "gloopa: %s\n", err.c_str());
+            platform::Log::Error(err);  // the log prints it; once is enough
             return 1;
+        }
+        platform::InputRecorder recorder;
+        platform::InputReplay replay;
+        if (!opts.recordPath.empty() && !recorder.Open(opts.recordPath)) {
+            platform::Log::Error("cannot write input log '" + opts.recordPath + "'");
+            return 1;
+        }
+        if (!opts.replayPath.empty()) {
+            if (auto st = replay.Load(opts.replayPath); !st.ok()) {
+                platform::Log::Error(st.message());
+                return 1;
+            }
+        }
+        if (!opts.recordPath.empty() || !opts.replayPath.empty()) {
+            world.input().SetTap([&](std::vector<platform::InputEvent>& queued) {
+                const long long frame = world.clock().frameCount;
+                if (!opts.replayPath.empty()) replay.Frame(frame, queued, world.input());
+                recorder.Frame(frame, queued, world.input().screenSize());
+            });
         }
         OpenSound(world, opts);
         RunStats stats;
@@ -94,7 +113,9 @@ int main(int argc, char** argv) {
         setup.StartFirstScene(world, opts);
 
         if (opts.headless) {
-            for (;;) {
+            // A scene that failed to load ends the run at once: there is
+            // nothing to play, and the error line says what is wrong.
+            while (world.loadFailure().empty()) {
                 if (bot) bot->BeforeFrame();
                 world.Step(kHeadlessFrame);
                 CrashIfDue(opts, world);
@@ -133,6 +154,8 @@ int main(int argc, char** argv) {
     }
     platform::EventTrace::Close();
     if (opts.headless) std::printf("%s\n", summary.c_str());
+    // Any error line makes a headless run fail, so scripts and CI notice it.
+    if (opts.headless && exitCode == 0 && platform::Log::ErrorCount() > 0) exitCode = 1;
     std::fflush(stdout);
     return exitCode;
 }

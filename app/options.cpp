@@ -53,6 +53,8 @@ const char* UsageText() {
            "  --at SECONDS          game time of the screenshot (default 2)\n"
            "  --crash-at SECONDS    kill the process with SIGKILL at that game time (save tests)\n"
            "  --trace FILE          write every event raised as a JSON line\n"
+           "  --record FILE         write every input event of the run, with its frame\n"
+           "  --replay FILE         feed a recorded input log back instead of the real input\n"
            "  --sound               (headless) play sound through the audio device as well\n"
            "  --window WxH          (window) window size in points (default: fitted to the display)\n"
            "  --dev                 developer tools (console, panel, cheat keys) in every scene\n"
@@ -81,7 +83,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--scene" || a == "--data-dir" || a == "--assets" || a == "--trace" ||
-                 a == "--screenshot") {
+                 a == "--record" || a == "--replay" || a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             if (a == "--scene")
                 o.scene = v;
@@ -91,6 +93,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 o.assetsDir = v;
             else if (a == "--trace")
                 o.tracePath = v;
+            else if (a == "--record")
+                o.recordPath = v;
+            else if (a == "--replay")
+                o.replayPath = v;
             else
                 o.screenshotPath = v;
         } else if (a == "--at" || a == "--max-seconds" || a == "--crash-at") {

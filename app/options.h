@@ -13,6 +13,8 @@ struct Options {
     std::string dataDir;    // prefs, analytics and logs
     std::string assetsDir;  // settings, scenes, templates
     std::string tracePath;
+    std::string recordPath;  // write every input event with its frame
+    std::string replayPath;  // feed a recorded input log instead of the real input
     std::string screenshotPath;
     float screenshotAt = 2.f;
     float maxSeconds = -1;  // game seconds; < 0: no limit

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"

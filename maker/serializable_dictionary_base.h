@@ -94,22 +94,23 @@ struct SerializableDictionaryCodec final : platform::FieldCodec {
 
     platform::Status Read(const platform::Json& j, void* field, platform::LoadContext& ctx,
                           const std::string& where) const override {
-        if (!j.is_object()) return platform::Status::Error("expected an object of entries");
+        if (!platform::jsonio::IsObject(j)) return platform::Status::Error("expected an object of entries");
         D& d = *static_cast<D*>(field);
         d.Clear();
         const platform::FieldCodec* inner = platform::CodecFor<V>();
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            K key{};
-            if (auto e = KeyFromText(it.key(), key); !e.ok()) return e;
-            // Integer keys "1" and "01" name the same entry; say so rather than
-            // keep one of them silently.
-            if (d.ContainsKey(key))
-                return platform::Status::Error("key '" + it.key() + "' repeats an earlier key");
-            V& value = d[key];
-            if (auto e = inner->Read(it.value(), &value, ctx, where + "/" + it.key()); !e.ok())
-                return platform::Status::Error("entry '" + it.key() + "': " + e.message());
-        }
-        return {};
+        return platform::jsonio::ForEachMember(
+            j, [&](const std::string& text, const platform::Json& item) -> platform::Status {
+                K key{};
+                if (auto e = KeyFromText(text, key); !e.ok()) return e;
+                // Integer keys "1" and "01" name the same entry; say so rather than
+                // keep one of them silently.
+                if (d.ContainsKey(key))
+                    return platform::Status::Error("key '" + text + "' repeats an earlier key");
+                V& value = d[key];
+                if (auto e = inner->Read(item, &value, ctx, where + "/" + text); !e.ok())
+                    return platform::Status::Error("entry '" + text + "': " + e.message());
+                return {};
+            });
     }
     void Copy(void* dst, const void* src, const platform::CloneContext& ctx) const override {
         const D& s = *static_cast<const D*>(src);
@@ -118,12 +119,12 @@ struct SerializableDictionaryCodec final : platform::FieldCodec {
         const platform::FieldCodec* inner = platform::CodecFor<V>();
         for (const auto& [key, value] : s) inner->Copy(&d[key], &value, ctx);
     }
-    platform::Json Write(const void* field) const override {
+    void WriteTo(const void* field, platform::Json& out) const override {
         const D& d = *static_cast<const D*>(field);
-        platform::Json o = platform::Json::object();
+        platform::jsonio::SetObject(out);
         const platform::FieldCodec* inner = platform::CodecFor<V>();
-        for (const auto& [key, value] : d) o[KeyToText(key)] = inner->Write(&value);
-        return o;
+        for (const auto& [key, value] : d)
+            inner->WriteTo(&value, platform::jsonio::Member(out, KeyToText(key)));
     }
     const char* Kind() const override { return "dictionary"; }
 };

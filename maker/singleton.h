@@ -13,7 +13,7 @@
 #include <typeinfo>
 
 #include "platform/core/component.h"
-#include "platform/core/reflect.h"
+#include "platform/core/type_name.h"
 #include "platform/core/world.h"
 
 namespace MorvoResources::MorvoUtils {

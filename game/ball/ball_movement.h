@@ -12,6 +12,7 @@
 #include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/core/subscription.h"
+#include "platform/core/transform.h"
 
 namespace platform {
 class Rigidbody;

@@ -2,8 +2,13 @@
 // The jelly's three shapes and the record that ties one shape to its objects on
 // the ball. Shape gates, machine tubes and transitions all compare against
 // JellyShapeType, so its values are part of the puzzle of a stage.
+#include "platform/core/enum_names.h"
+#include "platform/core/field_types.h"
 #include "platform/core/object.h"
-#include "platform/core/reflect.h"
+
+namespace platform {
+class SceneObject;
+}  // namespace platform
 
 namespace Gloopa {
 

@@ -4,6 +4,7 @@
 #include "game/ball/jelly_shape_changer.h"
 #include "platform/core/input.h"
 #include "platform/core/random.h"
+#include "platform/core/reflect.h"
 #include "platform/core/world.h"
 
 GLOOPA_RECORD_DEF(Gloopa::SlimeShapeObject) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/core/world.h"
 
 GLOOPA_RECORD_DEF(Gloopa::HackKeyMapping) {

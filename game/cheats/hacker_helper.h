@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/event.h"
+#include "platform/core/field_types.h"
 #include "platform/core/key_names.h"
-#include "platform/core/reflect.h"
 
 namespace Gloopa {
 

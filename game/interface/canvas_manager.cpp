@@ -205,7 +205,7 @@ void CanvasManager::VictoryStep4() {
 
 void CanvasManager::SkipVictory() {
     if (!victoryPending_) return;
-    world()->StopRoutines(this);  // the pending victory steps
+    StopAllRoutines();  // the pending victory steps
     SetActive(victoryBanner, false);
     if (platform::ParticleSystem* fx = flyingCoins.Get()) fx->Stop();
     SetObjectActive(currencyHud, true);

@@ -2,6 +2,7 @@
 // Field codec for a record that a scene file writes either inline (an object)
 // or as the path of a data asset under assets/ ("data/chapter_db.json"). Errors
 // inside the asset name the asset file and the place inside it.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/assets/asset_database.h"
@@ -28,7 +29,7 @@ struct DataAssetCodec final : platform::FieldCodec {
     void Copy(void* d, const void* s, const platform::CloneContext& ctx) const override {
         Inline().Copy(d, s, ctx);
     }
-    platform::Json Write(const void* f) const override { return Inline().Write(f); }
+    void WriteTo(const void* f, platform::Json& out) const override { Inline().WriteTo(f, out); }
     const char* Kind() const override { return "record"; }
 };
 

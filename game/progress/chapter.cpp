@@ -1,5 +1,7 @@
 #include "game/progress/chapter.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/asset_database.h"
 
 namespace Gloopa {
@@ -35,7 +37,7 @@ struct AllChaptersCodec final : platform::FieldCodec {
     void Copy(void* d, const void* s, const platform::CloneContext& ctx) const override {
         Inline().Copy(d, s, ctx);
     }
-    platform::Json Write(const void* f) const override { return Inline().Write(f); }
+    void WriteTo(const void* f, platform::Json& out) const override { Inline().WriteTo(f, out); }
     const char* Kind() const override { return "record"; }
 };
 

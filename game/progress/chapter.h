@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/reflect.h"
+#include "platform/core/field_types.h"
 
 namespace Gloopa {
 

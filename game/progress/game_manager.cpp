@@ -191,6 +191,9 @@ void GameManager::OnSceneLoaded(platform::Scene* scene, platform::LoadSceneMode)
         skipCreationScene_ = false;
         if (scene && scene->name() == creationSceneName_) return;
     }
+    // A scene that failed to load was reported by the loader; placing the
+    // level's template again would only repeat that fault.
+    if (scene && !scene->loadError().empty()) return;
     for (Level* l : world()->FindObjectsOfType<Level>())
         if (l->isActiveAndEnabled()) return;
     const ChapterPosition p = Walk(ActualCurrentLevel);

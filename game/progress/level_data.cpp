@@ -1,6 +1,7 @@
 #include "game/progress/level_data.h"
 
 #include "game/level_management/data_asset_codec.h"
+#include "platform/core/reflect.h"
 
 GLOOPA_RECORD_DEF(Gloopa::MaterialPreset) {
     r.Field("material", &Gloopa::MaterialPreset::material);

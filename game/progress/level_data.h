@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/field_types.h"
 #include "platform/core/math.h"
-#include "platform/core/reflect.h"
 
 namespace Gloopa {
 

@@ -1,6 +1,7 @@
 #include "game/shape/jelly_tv.h"
 
 #include "game/ball/jelly_shaper.h"
+#include "platform/core/reflect.h"
 
 GLOOPA_RECORD_DEF(Gloopa::JellyTV::JellyShapes) {
     r.Field("jellyShapeType", &Gloopa::JellyTV::JellyShapes::jellyShapeType);

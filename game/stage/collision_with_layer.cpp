@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/core/reflect.h"
+#include "platform/core/transform.h"
 #include "platform/gfx/renderer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"

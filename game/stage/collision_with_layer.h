@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/event.h"
-#include "platform/core/reflect.h"
+#include "platform/core/field_types.h"
 
 namespace platform {
 class Collider;

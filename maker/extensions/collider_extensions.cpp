@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/transform.h"
 #include "platform/gfx/renderer.h"
 #include "platform/physics/collider.h"
 

@@ -1,5 +1,6 @@
 #include "maker/extensions/position_constraint_extensions.h"
 
+#include "platform/core/transform.h"
 #include "platform/physics/position_constraint.h"
 
 using platform::ConstraintSource;

@@ -1,6 +1,7 @@
 #include "maker/extensions/scene_object_extensions.h"
 
 #include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 
 std::string SceneObjectExtensions::GetPath(const platform::SceneObject* object) {
     if (!object) return "";

@@ -1,5 +1,6 @@
 #include "maker/morvo_utils/pointer_down_trigger.h"
 
+#include "platform/core/reflect.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_system.h"

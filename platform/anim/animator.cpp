@@ -538,7 +538,7 @@ void Animator::Advance(float dt) {
             if (!info) continue;
             if (const MethodInfo* m = info->FindMethod(pe.def->method)) {
                 found = true;
-                if (auto e = m->call(c, pe.def->arg.is_null() ? nullptr : &pe.def->arg); !e.ok())
+                if (auto e = m->call(c, pe.def->arg.get()); !e.ok())
                     WarnOnce(rt, "a:" + pe.def->method,
                              "Animator: event '" + pe.def->method + "' of state '" + pe.state->name +
                                  "' in controller '" + d->name + "': " + e.message());

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/core/services.h"
 
 namespace platform::anim {
@@ -157,7 +159,7 @@ Status ReadState(const Json& s, const std::string& w, StateDef& st) {
             } else {
                 return Err(we + "/t", "expected seconds or \"end\"");
             }
-            if (ev.contains("arg")) d.arg = ev["arg"];
+            if (ev.contains("arg") && !ev["arg"].is_null()) d.arg = std::make_shared<const Json>(ev["arg"]);
             st.events.push_back(std::move(d));
         }
     }

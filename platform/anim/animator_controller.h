@@ -3,7 +3,7 @@
 // in docs/animator_format.md) and the shared library that loads each file once.
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +40,7 @@ struct EventDef {
     float t = 0;
     bool atEnd = false;
     std::string method;
-    nlohmann::json arg;  // null when none
+    std::shared_ptr<const nlohmann::json> arg;  // null when none
 };
 
 struct StateDef {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/reflect.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui_layout.h"

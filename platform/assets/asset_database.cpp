@@ -1,6 +1,7 @@
 #include "platform/assets/asset_database.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "platform/assets/scene_builder.h"
 #include "platform/assets/scene_parser.h"
@@ -139,6 +140,13 @@ Status AssetDatabase::LoadJson(const std::string& relativePath, Json& out) const
         return Status::Error("'" + relativePath +
                              "' is not a path inside assets/ (segments of letters, digits, '_', '-', '.')");
     return ReadJsonFile(root_ + "/" + relativePath, AssetDisplayName(relativePath), out);
+}
+
+Status AssetDatabase::LoadValue(const std::string& relativePath, const FieldCodec& codec, void* out) const {
+    Json j;
+    if (auto e = LoadJson(relativePath, j); !e.ok()) return e;
+    LoadContext ctx;
+    return ReadWithPlace(codec, j, out, ctx, "assets/" + relativePath + "#");
 }
 
 AssetDatabase& AssetDatabase::Current() {

@@ -63,11 +63,10 @@ class AssetDatabase {
     template <class T>
     Status LoadRecord(const std::string& relativePath, T& out) const {
         static_assert(IsRecord<T>::value, "LoadRecord needs a type declared with GLOOPA_RECORD_DECL");
-        Json j;
-        if (auto e = LoadJson(relativePath, j); !e.ok()) return e;
-        LoadContext ctx;
-        return ReadWithPlace(*CodecFor<T>(), j, &out, ctx, "assets/" + relativePath + "#");
+        return LoadValue(relativePath, *CodecFor<T>(), &out);
     }
+    /// Reads a data asset into a value of the codec's type.
+    Status LoadValue(const std::string& relativePath, const FieldCodec& codec, void* out) const;
 
     /// Forgets parsed templates (they are read again on next use).
     void ClearCache() { templates_.clear(); }

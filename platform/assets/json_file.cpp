@@ -1,6 +1,7 @@
 #include "platform/assets/json_file.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/json_text.h"

@@ -1,6 +1,7 @@
 #include "platform/assets/project_settings.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/assets/json_file.h"
 #include "platform/core/layers.h"

@@ -2,6 +2,7 @@
 // What a scene or template file describes, checked and with templates, rings
 // and overrides expanded, before any object exists. Built by SceneParser,
 // turned into objects by SceneBuilder.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 
 #include "platform/assets/asset_database.h"
 #include "platform/assets/json_file.h"

@@ -1,2 +1,104 @@
 #pragma once
-#include "platform/core/scene_graph.h"
+// Base of every scene component. The world calls the lifecycle hooks, in this
+// order for one component:
+//   Awake        when its object is first active in the hierarchy (after the whole
+//                scene or clone it belongs to has been built and its references
+//                resolved)
+//   OnEnable     after Awake, and whenever it becomes enabled and active again
+//   Start        once, before its first FixedUpdate or Update
+//   FixedUpdate  every physics step (0.02 s of scaled time), before the step
+//   collision / trigger hooks, after the physics step that produced them
+//   Update       every frame
+//   (routines resume here, in start order)
+//   LateUpdate   every frame, after the routines
+//   OnDisable    when disabled or its object deactivated, and before OnDestroy
+//   OnDestroy    at the end of the frame in which it (or its object) was destroyed
+//
+// Including this header also brings in SceneObject (scene_object.h), which
+// GetComponent<T>() and its siblings forward to.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/collision.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+class World;
+struct TypeInfo;
+
+using RoutineId = uint64_t;
+
+class Component : public Object {
+  public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject* gameObject() const { return object_; }
+    Transform* transform() const;
+    World* world() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    /// Starts a routine owned by this component; its first resumption happens now.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    int RunningRoutineCount() const;
+
+    /// Registered type name (set by the type registry), "" for unregistered types.
+    const TypeInfo* typeInfo() const { return type_; }
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Component* /*otherCollider*/) {}
+    virtual void OnTriggerExit(Component* /*otherCollider*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+  private:
+    friend class SceneObject;
+    friend class World;
+    friend struct TypeInfo;
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    size_t worldSlot_ = 0;        // index in the world's component list
+};
+
+}  // namespace platform
+
+// The component lookups are defined with SceneObject.
+#include "platform/core/scene_object.h"

@@ -69,7 +69,10 @@ class Event {
     void Remove(const void* key, const Object* listener = nullptr) { Erase(HandlerKey::Of(listener, key)); }
 
     void Raise(Args... args) {
-        if (name_[0] && EventTrace::Active()) EventTrace::Write(name_, TraceArgs(args...));
+        if (name_[0] && EventTrace::Active()) {
+            const TraceArg written[] = {TraceArg(), TraceValue(args)...};  // [0]: no zero-size array
+            EventTrace::Write(name_, written + 1, sizeof...(Args));
+        }
         if (entries_.empty()) return;
         const size_t count = entries_.size();
         const uint64_t raise = ++raiseSeq_;

@@ -27,6 +27,7 @@ void Input::BeginFrame() {
 
     std::vector<InputEvent> events;
     events.swap(queue_);
+    if (tap_) tap_(events);
     for (const InputEvent& e : events) {
         using K = InputEvent::Kind;
         switch (e.kind) {

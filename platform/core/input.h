@@ -124,6 +124,10 @@ class Input {
     void Push(const InputEvent& e) { queue_.push_back(e); }
     /// Called by the world at the start of each frame.
     void BeginFrame();
+    /// Sees (and may replace) the events queued for a frame just before they
+    /// take effect: how runs are recorded and replayed.
+    using FeedTap = std::function<void(std::vector<InputEvent>& queued)>;
+    void SetTap(FeedTap tap) { tap_ = std::move(tap); }
 
     /// Convenience for scripts: a finger pressed/moved/released at a position.
     void Press(Vec2 p) { Push({InputEvent::Kind::FingerDown, p, 0}); }
@@ -137,6 +141,7 @@ class Input {
   private:
     static bool ValidButton(int b) { return b >= 0 && b < 3; }
     std::vector<InputEvent> queue_;
+    FeedTap tap_;
     std::vector<Touch> touches_;
     std::array<bool, 3> down_{}, held_{}, up_{};
     std::array<bool, static_cast<size_t>(Key::Count)> keyDown_{}, keyHeld_{}, keyUp_{};

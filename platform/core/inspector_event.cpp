@@ -1,6 +1,9 @@
 #include "platform/core/inspector_event.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 
 namespace platform {
 
@@ -17,14 +20,15 @@ void InspectorEvent::Invoke() const {
         SceneObject* o = c.target.Get();
         if (!o) continue;
         if (c.component == "GameObject") {
-            if (c.method == "SetActive") o->SetActive(c.arg.is_boolean() ? c.arg.get<bool>() : true);
+            if (c.method == "SetActive")
+                o->SetActive(c.arg && c.arg->is_boolean() ? c.arg->get<bool>() : true);
             continue;
         }
         for (auto& comp : o->components()) {
             const TypeInfo* info = comp->typeInfo();
             if (!comp->IsAlive() || !info || !info->IsA(c.component)) continue;
             if (const MethodInfo* m = info->FindMethod(c.method)) {
-                if (auto e = m->call(comp.get(), c.arg.is_null() ? nullptr : &c.arg); !e.ok())
+                if (auto e = m->call(comp.get(), c.arg.get()); !e.ok())
                     Log::Error("Inspector event: " + c.component + "." + c.method + " on '" + o->name() +
                                "': " + e.message() + ".");
             } else
@@ -55,7 +59,8 @@ struct InspectorEventCodec final : FieldCodec {
             PersistentCall& pc = ev.calls[i];
             pc.method = c["method"].get<std::string>();
             pc.component = c.value("component", std::string("GameObject"));
-            pc.arg = c.contains("arg") ? c["arg"] : Json();
+            pc.arg =
+                c.contains("arg") && !c["arg"].is_null() ? std::make_shared<const Json>(c["arg"]) : nullptr;
             if (pc.component != "GameObject") {
                 const TypeInfo* t = TypeRegistry::Get().Find(pc.component);
                 if (!t)
@@ -77,7 +82,7 @@ struct InspectorEventCodec final : FieldCodec {
         dst.calls = src.calls;
         for (auto& c : dst.calls) c.target.Reset(ctx.Map(c.target.Get()));
     }
-    Json Write(const void* f) const override {
+    void WriteTo(const void* f, Json& out) const override {
         Json a = Json::array();
         for (auto& c : static_cast<const InspectorEvent*>(f)->calls) {
             SceneObject* o = c.target.Get();
@@ -85,7 +90,7 @@ struct InspectorEventCodec final : FieldCodec {
                          {"component", c.component},
                          {"method", c.method}});
         }
-        return a;
+        out = std::move(a);
     }
     const char* Kind() const override { return "event"; }
 };

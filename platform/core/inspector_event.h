@@ -5,18 +5,23 @@
 //   "onClick": [{"target": "Canvas/Retry", "component": "LevelScreens", "method": "Retry"},
 //               {"target": "Door", "component": "GameObject", "method": "SetActive", "arg": false}]
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/core/reflect.h"
+#include "platform/core/field_types.h"
+#include "platform/core/json_fwd.h"
+#include "platform/core/object.h"
 
 namespace platform {
+
+class SceneObject;
 
 struct PersistentCall {
     Ref<SceneObject> target;
     std::string component;  // registered type name, or "GameObject"
     std::string method;
-    Json arg;  // null when the method takes none
+    std::shared_ptr<const Json> arg;  // null when the method takes none
 };
 
 class InspectorEvent {

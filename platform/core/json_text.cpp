@@ -1,6 +1,7 @@
 #include "platform/core/json_text.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // Parsing JSON text without exceptions, with the place of the first fault.
 #include <string>
 
-#include "platform/core/reflect.h"
+#include "platform/core/json_fwd.h"
 #include "platform/core/result.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 // Names of the keyboard keys, so scene files can write "F1" or "Alpha1" for a
 // Key field and traces print them. Kept apart from input.h so that the input
 // code does not pull in the reflection headers.
+#include "platform/core/enum_names.h"
 #include "platform/core/input.h"
-#include "platform/core/reflect.h"
 
 namespace platform {
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/world.h"
 
@@ -166,19 +167,82 @@ Status ReadScalar(const Json& j, Color& v) {
     return Status::Error("expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]");
 }
 
-Json WriteScalar(int v) { return v; }
-Json WriteScalar(float v) { return v; }
-Json WriteScalar(double v) { return v; }
-Json WriteScalar(bool v) { return v; }
-Json WriteScalar(const std::string& v) { return v; }
-Json WriteScalar(const Vec2& v) { return Json::array({v.x, v.y}); }
-Json WriteScalar(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-Json WriteScalar(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
-Json WriteScalar(const Quat& v) {
+void WriteScalar(Json& out, int v) { out = v; }
+void WriteScalar(Json& out, float v) { out = v; }
+void WriteScalar(Json& out, double v) { out = v; }
+void WriteScalar(Json& out, bool v) { out = v; }
+void WriteScalar(Json& out, const std::string& v) { out = v; }
+void WriteScalar(Json& out, const Vec2& v) { out = Json::array({v.x, v.y}); }
+void WriteScalar(Json& out, const Vec3& v) { out = Json::array({v.x, v.y, v.z}); }
+void WriteScalar(Json& out, const Vec4& v) { out = Json::array({v.x, v.y, v.z, v.w}); }
+void WriteScalar(Json& out, const Quat& v) {
     const Vec3 e = math::ToEuler(v);
-    return Json::array({e.x, e.y, e.z});
+    out = Json::array({e.x, e.y, e.z});
 }
-Json WriteScalar(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+void WriteScalar(Json& out, const Color& v) { out = Json::array({v.r, v.g, v.b, v.a}); }
+
+Json FieldCodec::Write(const void* field) const {
+    Json out;
+    WriteTo(field, out);
+    return out;
+}
+
+// --- JSON access for the codec templates --------------------------------------------
+
+namespace jsonio {
+bool IsArray(const Json& j) { return j.is_array(); }
+bool IsObject(const Json& j) { return j.is_object(); }
+size_t Size(const Json& j) { return j.size(); }
+const Json& At(const Json& j, size_t i) { return j[i]; }
+Status ForEachMember(const Json& j, const std::function<Status(const std::string&, const Json&)>& fn) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (auto e = fn(it.key(), it.value()); !e.ok()) return e;
+    return {};
+}
+void SetNull(Json& out) { out = nullptr; }
+void SetText(Json& out, const std::string& text) { out = text; }
+void SetArray(Json& out) { out = Json::array(); }
+Json& Append(Json& array) {
+    array.push_back(nullptr);
+    return array.back();
+}
+void SetObject(Json& out) { out = Json::object(); }
+std::string Dump(const Json& j) { return j.dump(); }
+Json& Member(Json& object, const std::string& key) { return object[key]; }
+}  // namespace jsonio
+
+// --- Enums ----------------------------------------------------------------------------
+
+Status ReadEnum(const Json& j, int& value, std::span<const char* const> names, bool named) {
+    if (j.is_number_integer()) {
+        if (named) {
+            const auto n = static_cast<long long>(names.size());
+            if (j.get<long long>() < 0 || j.get<long long>() >= n)
+                return Status::Error("enum number " + j.dump() + " is out of range (0 to " +
+                                     std::to_string(n - 1) + ")");
+        }
+        value = j.get<int>();
+        return {};
+    }
+    if (named && j.is_string()) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (j.get<std::string>() == names[i]) {
+                value = static_cast<int>(i);
+                return {};
+            }
+        std::string all;
+        for (auto* n : names) all += std::string(all.empty() ? "" : ", ") + n;
+        return Status::Error("unknown name '" + j.get<std::string>() + "' (one of: " + all + ")");
+    }
+    return Status::Error("expected an enum name or number");
+}
+
+void WriteEnum(Json& out, int value, std::span<const char* const> names, bool named) {
+    if (named && value >= 0 && static_cast<size_t>(value) < names.size())
+        out = names[static_cast<size_t>(value)];
+    else
+        out = value;
+}
 
 // --- References -------------------------------------------------------------------
 

@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -21,12 +20,17 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/component.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/field_types.h"
+#include "platform/core/json_fwd.h"
 #include "platform/core/result.h"
-#include "platform/core/scene_graph.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/trace_arg.h"
+#include "platform/core/transform.h"
+#include "platform/core/type_name.h"
 
 namespace platform {
-
-using Json = nlohmann::json;
 
 /// Reference fix-ups and the place being read, collected while a scene or
 /// template is built; references are resolved once every object exists.
@@ -58,7 +62,10 @@ struct FieldCodec {
     /// Reads `j` into the field; ok, or an error such as "expected a number".
     virtual Status Read(const Json& j, void* field, LoadContext& ctx, const std::string& where) const = 0;
     virtual void Copy(void* dst, const void* src, const CloneContext& ctx) const = 0;
-    virtual Json Write(const void* field) const = 0;
+    /// Writes the field's value into `out`.
+    virtual void WriteTo(const void* field, Json& out) const = 0;
+    /// The field's value as JSON (for callers that have the JSON library).
+    Json Write(const void* field) const;
     virtual const char* Kind() const = 0;
 };
 
@@ -113,28 +120,6 @@ class TypeRegistry {
 
 // --- Codecs -------------------------------------------------------------------
 
-/// Enum names for scene files: GLOOPA_ENUM(MyEnum, "A", "B") next to the enum
-/// (in its namespace) lets files write "B" and traces print it.
-template <class E>
-struct EnumNamesTag {};
-
-template <class T, class = void>
-struct HasEnumNames : std::false_type {};
-template <class T>
-struct HasEnumNames<T, std::void_t<decltype(EnumNames(EnumNamesTag<T>{}))>> : std::true_type {};
-
-/// Plain records (structs) read from JSON objects: specialise by writing
-/// GLOOPA_RECORD(Type) { r.Field("name", &Type::name); } in a .cpp file.
-template <class T>
-struct RecordFields {
-    std::vector<std::pair<std::string, std::function<void*(T*)>>> addrs;
-    std::vector<const FieldCodec*> codecs;
-    template <class M>
-    void Field(const std::string& n, M T::*member);
-};
-template <class T>
-RecordFields<T>& RecordOf();  // defined by GLOOPA_RECORD
-
 template <class T, class = void>
 struct IsRef : std::false_type {};
 template <class T>
@@ -150,13 +135,6 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
-template <class T>
-const FieldCodec* CodecFor();
-
-// Marker for record types.
-template <class T>
-struct IsRecord : std::false_type {};
-
 Status ReadScalar(const Json& j, int& v);
 Status ReadScalar(const Json& j, float& v);
 Status ReadScalar(const Json& j, double& v);
@@ -167,19 +145,42 @@ Status ReadScalar(const Json& j, Vec3& v);
 Status ReadScalar(const Json& j, Vec4& v);
 Status ReadScalar(const Json& j, Quat& v);
 Status ReadScalar(const Json& j, Color& v);
-Json WriteScalar(int v);
-Json WriteScalar(float v);
-Json WriteScalar(double v);
-Json WriteScalar(bool v);
-Json WriteScalar(const std::string& v);
-Json WriteScalar(const Vec2& v);
-Json WriteScalar(const Vec3& v);
-Json WriteScalar(const Vec4& v);
-Json WriteScalar(const Quat& v);
-Json WriteScalar(const Color& v);
+void WriteScalar(Json& out, int v);
+void WriteScalar(Json& out, float v);
+void WriteScalar(Json& out, double v);
+void WriteScalar(Json& out, bool v);
+void WriteScalar(Json& out, const std::string& v);
+void WriteScalar(Json& out, const Vec2& v);
+void WriteScalar(Json& out, const Vec3& v);
+void WriteScalar(Json& out, const Vec4& v);
+void WriteScalar(Json& out, const Quat& v);
+void WriteScalar(Json& out, const Color& v);
 
-/// The C++ name of a type as people write it ("Gloopa::Stage"), for messages.
-std::string ReadableTypeName(const std::type_info& t);
+/// JSON access for the codec templates below, kept out of line so that the
+/// files registering types do not compile the JSON library.
+namespace jsonio {
+bool IsArray(const Json& j);
+bool IsObject(const Json& j);
+size_t Size(const Json& j);
+const Json& At(const Json& j, size_t i);
+/// Calls `fn` with each member of an object, in order, until one returns an error.
+Status ForEachMember(const Json& j, const std::function<Status(const std::string&, const Json&)>& fn);
+void SetNull(Json& out);
+void SetText(Json& out, const std::string& text);
+void SetArray(Json& out);
+/// Appends a null element to an array and returns it.
+Json& Append(Json& array);
+void SetObject(Json& out);
+/// The JSON text of a value, for messages.
+std::string Dump(const Json& j);
+/// The member `key` of an object (made null when new).
+Json& Member(Json& object, const std::string& key);
+}  // namespace jsonio
+
+/// Reads an enum written by name (one of `names`) or number; with no names
+/// any number is taken.
+Status ReadEnum(const Json& j, int& value, std::span<const char* const> names, bool named);
+void WriteEnum(Json& out, int value, std::span<const char* const> names, bool named);
 
 /// Reads a reference description: "Path/To/Object" (or {"path": ...}); null or
 /// "" means no reference.
@@ -196,49 +197,29 @@ struct ScalarCodec final : FieldCodec {
     void Copy(void* d, const void* s, const CloneContext&) const override {
         *static_cast<T*>(d) = *static_cast<const T*>(s);
     }
-    Json Write(const void* f) const override { return WriteScalar(*static_cast<const T*>(f)); }
+    void WriteTo(const void* f, Json& out) const override { WriteScalar(out, *static_cast<const T*>(f)); }
     const char* Kind() const override { return "value"; }
 };
 
 template <class E>
 struct EnumCodec final : FieldCodec {
-    Status Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
-        E& e = *static_cast<E*>(f);
-        if (j.is_number_integer()) {
-            if constexpr (HasEnumNames<E>::value) {
-                const auto n = static_cast<long long>(EnumNames(EnumNamesTag<E>{}).size());
-                if (j.get<long long>() < 0 || j.get<long long>() >= n)
-                    return Status::Error("enum number " + j.dump() + " is out of range (0 to " +
-                                         std::to_string(n - 1) + ")");
-            }
-            e = static_cast<E>(j.get<int>());
+    static std::span<const char* const> Names() {
+        if constexpr (HasEnumNames<E>::value)
+            return EnumNames(EnumNamesTag<E>{});
+        else
             return {};
-        }
-        if constexpr (HasEnumNames<E>::value) {
-            if (j.is_string()) {
-                auto names = EnumNames(EnumNamesTag<E>{});
-                for (size_t i = 0; i < names.size(); ++i)
-                    if (j.get<std::string>() == names[i]) {
-                        e = static_cast<E>(i);
-                        return {};
-                    }
-                std::string all;
-                for (auto* n : names) all += std::string(all.empty() ? "" : ", ") + n;
-                return Status::Error("unknown name '" + j.get<std::string>() + "' (one of: " + all + ")");
-            }
-        }
-        return Status::Error("expected an enum name or number");
+    }
+    Status Read(const Json& j, void* f, LoadContext&, const std::string&) const override {
+        int v = 0;
+        if (auto e = ReadEnum(j, v, Names(), HasEnumNames<E>::value); !e.ok()) return e;
+        *static_cast<E*>(f) = static_cast<E>(v);
+        return {};
     }
     void Copy(void* d, const void* s, const CloneContext&) const override {
         *static_cast<E*>(d) = *static_cast<const E*>(s);
     }
-    Json Write(const void* f) const override {
-        const int v = static_cast<int>(*static_cast<const E*>(f));
-        if constexpr (HasEnumNames<E>::value) {
-            auto names = EnumNames(EnumNamesTag<E>{});
-            if (v >= 0 && static_cast<size_t>(v) < names.size()) return names[static_cast<size_t>(v)];
-        }
-        return v;
+    void WriteTo(const void* f, Json& out) const override {
+        WriteEnum(out, static_cast<int>(*static_cast<const E*>(f)), Names(), HasEnumNames<E>::value);
     }
     const char* Kind() const override { return "enum"; }
 };
@@ -282,16 +263,15 @@ struct RefCodec final : FieldCodec {
         auto* src = static_cast<const Ref<T>*>(s);
         static_cast<Ref<T>*>(d)->Reset(ctx.Map(src->Get()));
     }
-    Json Write(const void* f) const override {
+    void WriteTo(const void* f, Json& out) const override {
         auto* r = static_cast<const Ref<T>*>(f);
         T* t = r->Get();
-        if (!t) return nullptr;
-        if constexpr (std::is_same_v<T, SceneObject>)
-            return t->transform()->Path();
+        if (!t)
+            jsonio::SetNull(out);
         else if constexpr (std::is_same_v<T, Object>)
-            return TraceObjectName(t);
+            jsonio::SetText(out, TraceObjectName(t));
         else
-            return t->transform()->Path();
+            jsonio::SetText(out, t->transform()->Path());
     }
     const char* Kind() const override { return "reference"; }
 };
@@ -300,14 +280,14 @@ template <class V>
 struct VectorCodec final : FieldCodec {
     using T = typename V::value_type;
     Status Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
-        if (!j.is_array()) return Status::Error("expected an array");
+        if (!jsonio::IsArray(j)) return Status::Error("expected an array");
         V& v = *static_cast<V*>(f);
         v.clear();
-        v.resize(j.size());
+        v.resize(jsonio::Size(j));
         const FieldCodec* inner = CodecFor<T>();
-        for (size_t i = 0; i < j.size(); ++i) {
+        for (size_t i = 0; i < v.size(); ++i) {
             const std::string w = where + "/" + std::to_string(i);
-            if (auto e = inner->Read(j[i], &v[i], ctx, w); !e.ok())
+            if (auto e = inner->Read(jsonio::At(j, i), &v[i], ctx, w); !e.ok())
                 return Status::Error("[" + std::to_string(i) + "]: " + e.message());
         }
         return {};
@@ -320,11 +300,10 @@ struct VectorCodec final : FieldCodec {
         const FieldCodec* inner = CodecFor<T>();
         for (size_t i = 0; i < src.size(); ++i) inner->Copy(&dst[i], &src[i], ctx);
     }
-    Json Write(const void* f) const override {
-        Json a = Json::array();
+    void WriteTo(const void* f, Json& out) const override {
+        jsonio::SetArray(out);
         const V& v = *static_cast<const V*>(f);
-        for (auto& x : v) a.push_back(CodecFor<T>()->Write(&x));
-        return a;
+        for (auto& x : v) CodecFor<T>()->WriteTo(&x, jsonio::Append(out));
     }
     const char* Kind() const override { return "list"; }
 };
@@ -332,19 +311,18 @@ struct VectorCodec final : FieldCodec {
 template <class T>
 struct RecordCodec final : FieldCodec {
     Status Read(const Json& j, void* f, LoadContext& ctx, const std::string& where) const override {
-        if (!j.is_object()) return Status::Error("expected an object");
+        if (!jsonio::IsObject(j)) return Status::Error("expected an object");
         auto& rec = RecordOf<T>();
         T* t = static_cast<T*>(f);
-        for (auto it = j.begin(); it != j.end(); ++it) {
+        return jsonio::ForEachMember(j, [&](const std::string& key, const Json& value) -> Status {
             size_t k = 0;
             for (; k < rec.addrs.size(); ++k)
-                if (rec.addrs[k].first == it.key()) break;
-            if (k == rec.addrs.size()) return Status::Error("unknown field '" + it.key() + "'");
-            if (auto e = rec.codecs[k]->Read(it.value(), rec.addrs[k].second(t), ctx, where + "/" + it.key());
-                !e.ok())
-                return Status::Error("field '" + it.key() + "': " + e.message());
-        }
-        return {};
+                if (rec.addrs[k].first == key) break;
+            if (k == rec.addrs.size()) return Status::Error("unknown field '" + key + "'");
+            if (auto e = rec.codecs[k]->Read(value, rec.addrs[k].second(t), ctx, where + "/" + key); !e.ok())
+                return Status::Error("field '" + key + "': " + e.message());
+            return {};
+        });
     }
     void Copy(void* d, const void* s, const CloneContext& ctx) const override {
         auto& rec = RecordOf<T>();
@@ -353,21 +331,14 @@ struct RecordCodec final : FieldCodec {
         for (size_t k = 0; k < rec.addrs.size(); ++k)
             rec.codecs[k]->Copy(rec.addrs[k].second(dt), rec.addrs[k].second(st), ctx);
     }
-    Json Write(const void* f) const override {
+    void WriteTo(const void* f, Json& out) const override {
         auto& rec = RecordOf<T>();
         T* t = const_cast<T*>(static_cast<const T*>(f));
-        Json o = Json::object();
+        jsonio::SetObject(out);
         for (size_t k = 0; k < rec.addrs.size(); ++k)
-            o[rec.addrs[k].first] = rec.codecs[k]->Write(rec.addrs[k].second(t));
-        return o;
+            rec.codecs[k]->WriteTo(rec.addrs[k].second(t), jsonio::Member(out, rec.addrs[k].first));
     }
     const char* Kind() const override { return "record"; }
-};
-
-/// Types with their own codec (inspector events, curves) specialise this.
-template <class T>
-struct CustomCodec {
-    static constexpr bool value = false;
 };
 
 template <class T>
@@ -434,7 +405,7 @@ class TypeBuilder {
                                          LoadContext ctx;
                                          // A bad argument is not passed on as a default value.
                                          if (auto e = CodecFor<D>()->Read(*arg, &v, ctx, ""); !e.ok())
-                                             return Status::Error("argument " + arg->dump() + ": " +
+                                             return Status::Error("argument " + jsonio::Dump(*arg) + ": " +
                                                                   e.message());
                                      }
                                      (static_cast<T*>(c)->*m)(v);
@@ -474,25 +445,6 @@ struct TypeRegistrar {
     static ::platform::TypeRegistrar<Type> GLOOPA_CONCAT(registrar_, __LINE__){            \
         Name, &GLOOPA_CONCAT(DescribeType_, __LINE__)};                                    \
     static void GLOOPA_CONCAT(DescribeType_, __LINE__)([[maybe_unused]] ::platform::TypeBuilder<Type> & t)
-
-/// Declares enum names (in the enum's namespace, in a header).
-#define GLOOPA_ENUM(E, ...)                                                      \
-    inline std::span<const char* const> EnumNames(::platform::EnumNamesTag<E>) { \
-        static const char* const names[] = {__VA_ARGS__};                        \
-        return names;                                                            \
-    }                                                                            \
-    inline const char* TraceName(E e) {                                          \
-        auto n = EnumNames(::platform::EnumNamesTag<E>{});                       \
-        const auto i = static_cast<size_t>(e);                                   \
-        return i < n.size() ? n[i] : "?";                                        \
-    }
-
-/// Declares a record type (in a header, at global namespace scope).
-#define GLOOPA_RECORD_DECL(T)                         \
-    template <>                                       \
-    struct platform::IsRecord<T> : std::true_type {}; \
-    template <>                                       \
-    platform::RecordFields<T>& platform::RecordOf<T>();
 
 /// Defines a record's fields (in a .cpp file, at global namespace scope).
 #define GLOOPA_RECORD_DEF(T)                                                             \

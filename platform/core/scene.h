@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/scene_graph.h"
+#include "platform/core/scene_object.h"
 
 namespace platform {
 
@@ -14,6 +14,8 @@ class Scene {
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     bool isPersistent() const { return persistent_; }
+    /// The loader's message when this scene failed to load (it is then empty); "" otherwise.
+    const std::string& loadError() const { return loadError_; }
     /// Top-level objects, in creation order.
     std::vector<SceneObject*> GetRootGameObjects() const;
     /// Every object of the scene, in creation order.
@@ -25,6 +27,7 @@ class Scene {
     std::string name_;
     int buildIndex_ = -1;
     bool persistent_ = false;
+    std::string loadError_;
     uint64_t handle_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/event_trace.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/core/transform.h"
 
 namespace platform {
 
@@ -471,6 +473,11 @@ void World::DoLoad(const PendingLoad& load) {
     if (!error.empty()) {
         DiscardBuilt(*s, 0);
         Log::Error(error);
+        s->loadError_ = error;
+        loadFailure_ = error;
+        failedScene_ = load.name;
+    } else if (load.mode == LoadSceneMode::Single) {
+        lastGoodScene_ = load.name;
     }
     EndBuild();
     ++loadsDone_;
@@ -546,34 +553,5 @@ SceneObject* Instantiate(SceneObject* original, Transform* parent) {
 }
 void Destroy(Object* target) { World::Current()->Destroy(target); }
 void DontDestroyOnLoad(SceneObject* o) { World::Current()->DontDestroyOnLoad(o); }
-
-float Time::time() {
-    const Clock& c = World::Current()->clock();
-    return static_cast<float>(c.inFixedStep ? c.fixedTime : c.time);
-}
-float Time::deltaTime() {
-    const Clock& c = World::Current()->clock();
-    return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
-}
-float Time::unscaledTime() { return static_cast<float>(World::Current()->clock().unscaledTime); }
-float Time::unscaledDeltaTime() { return World::Current()->clock().unscaledDeltaTime; }
-float Time::realtimeSinceStartup() { return static_cast<float>(World::Current()->clock().realtime); }
-float Time::fixedDeltaTime() { return World::Current()->clock().fixedDeltaTime; }
-float Time::timeScale() { return World::Current()->clock().timeScale; }
-void Time::SetTimeScale(float s) { World::Current()->clock().timeScale = std::max(0.f, s); }
-long long Time::frameCount() { return World::Current()->clock().frameCount; }
-
-int Random::Range(int min, int max) {
-    if (max <= min) return min;
-    std::uniform_int_distribution<int> d(min, max - 1);
-    return d(rng_);
-}
-float Random::Range(float min, float max) {
-    if (max <= min) return min;
-    std::uniform_real_distribution<float> d(min, max);
-    return d(rng_);
-}
-int Random::RangeInt(int min, int max) { return World::Current()->random().Range(min, max); }
-float Random::RangeFloat(float min, float max) { return World::Current()->random().Range(min, max); }
 
 }  // namespace platform

@@ -122,6 +122,16 @@ class World {
     std::vector<Scene*> LoadedScenes() const;
     /// Raised after a loaded scene's objects were created and woken, before Start.
     Event<Scene*, LoadSceneMode> sceneLoaded{"SceneManager.sceneLoaded"};
+    /// The message of the latest scene load that failed, naming file and place;
+    /// "" when none failed since the last ClearLoadFailure().
+    const std::string& loadFailure() const { return loadFailure_; }
+    const std::string& failedSceneName() const { return failedScene_; }
+    void ClearLoadFailure() {
+        loadFailure_.clear();
+        failedScene_.clear();
+    }
+    /// The latest scene loaded as the only scene without a fault ("" before any).
+    const std::string& lastGoodScene() const { return lastGoodScene_; }
     /// Number of scene loads carried out so far.
     int loadsDone() const { return loadsDone_; }
 
@@ -151,7 +161,11 @@ class World {
         return *raw;
     }
 
-    // --- Internal wiring used by scene objects ------------------------------
+  private:
+    // Wiring for scene objects and components (they call these, game code
+    // goes through them).
+    friend class Component;
+    friend class SceneObject;
     void RegisterComponent(Component* c);
     void ActivateChanged(SceneObject* o, bool wasActive);
     void ComponentEnabledChanged(Component* c);
@@ -160,7 +174,6 @@ class World {
     void StopRoutines(Component* owner);
     int RoutineCount(const Component* owner) const;
 
-  private:
     struct PendingLoad {
         std::string name;
         LoadSceneMode mode;
@@ -203,6 +216,9 @@ class World {
     SceneFactory factory_;
     std::vector<PendingLoad> pendingLoads_;
     int loadsDone_ = 0;
+    std::string loadFailure_;
+    std::string failedScene_;
+    std::string lastGoodScene_;
 
     std::vector<Component*> components_;  // creation order; nulls compacted at frame end
     bool componentsDirty_ = false;

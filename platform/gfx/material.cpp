@@ -1,5 +1,9 @@
 #include "platform/gfx/material.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/reflect.h"
+
 namespace platform {
 
 Color Material::GetColor(const std::string& name) const {
@@ -56,11 +60,11 @@ struct MaterialCodec final : FieldCodec {
     void Copy(void* d, const void* s, const CloneContext&) const override {
         *static_cast<Material*>(d) = *static_cast<const Material*>(s);
     }
-    Json Write(const void* f) const override {
+    void WriteTo(const void* f, Json& out) const override {
         const Material& m = *static_cast<const Material*>(f);
         Json colors = Json::object();
-        for (const auto& [k, v] : m.colors) colors[k] = WriteScalar(v);
-        return Json{{"shader", m.shader}, {"colors", colors}};
+        for (const auto& [k, v] : m.colors) WriteScalar(colors[k], v);
+        out = Json{{"shader", m.shader}, {"colors", colors}};
     }
     const char* Kind() const override { return "material"; }
 };

@@ -16,8 +16,8 @@
 #include <map>
 #include <string>
 
+#include "platform/core/field_types.h"
 #include "platform/core/math.h"
-#include "platform/core/reflect.h"
 
 namespace platform {
 

@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/math.h"
-#include "platform/core/reflect.h"
 
 namespace platform {
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_internal.h"

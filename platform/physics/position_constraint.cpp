@@ -1,5 +1,7 @@
 #include "platform/physics/position_constraint.h"
 
+#include "platform/core/reflect.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_system.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/reflect.h"
+#include "platform/core/field_types.h"
 
 namespace platform {
 

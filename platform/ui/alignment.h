@@ -1,7 +1,7 @@
 #pragma once
 // Nine-way alignment of text in its rect and of children in a layout group.
+#include "platform/core/enum_names.h"
 #include "platform/core/math.h"
-#include "platform/core/reflect.h"
 
 namespace platform {
 

@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include "platform/core/reflect.h"
 #include "platform/core/world.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_layout.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/core/reflect.h"
+#include "platform/core/enum_names.h"
 
 namespace platform {
 

@@ -1,5 +1,7 @@
 #include "platform/ui/horizontal_layout_group.h"
 
+#include "platform/core/reflect.h"
+
 namespace platform {
 
 GLOOPA_COMPONENT(HorizontalLayoutGroup, "HorizontalLayoutGroup") {

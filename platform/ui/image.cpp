@@ -1,5 +1,7 @@
 #include "platform/ui/image.h"
 
+#include "platform/core/reflect.h"
+
 namespace platform {
 
 GLOOPA_COMPONENT(Image, "Image") {

@@ -4,7 +4,7 @@
 // ribbon. fillAmount cuts it horizontally (from the left), vertically (from the
 // bottom) or radially (clockwise from the top), for meters and timers.
 #include "platform/core/component.h"
-#include "platform/core/reflect.h"
+#include "platform/core/enum_names.h"
 
 namespace platform {
 

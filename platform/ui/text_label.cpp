@@ -1,5 +1,7 @@
 #include "platform/ui/text_label.h"
 
+#include "platform/core/reflect.h"
+
 namespace platform {
 
 GLOOPA_COMPONENT(TextLabel, "TextLabel") {

@@ -5,9 +5,11 @@
 // TearDown, so static events start each test clean.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,16 @@ class GameFixture : public ::testing::Test {
             });
     }
     platform::AssetDatabase& assets() { return platform::WorldAssets(*world); }
+    /// Number of levels in the shipped chapter table (assets/data/chapters.json).
+    static int ShippedLevelCount() {
+        std::ifstream in(std::string(GLOOPA_SOURCE_DIR) + "/assets/data/chapters.json");
+        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        int n = 0;
+        if (j.is_object() && j.contains("chapters"))
+            for (const auto& c : j["chapters"])
+                n += static_cast<int>(c.value("levels", nlohmann::json::array()).size());
+        return n;
+    }
 
     /// Loads a scene now, outside a frame.
     void LoadNow(const std::string& name) {
@@ -129,7 +141,7 @@ class GameFixture : public ::testing::Test {
   private:
     template <class T>
     static std::string ToText(const T& v) {
-        return platform::TraceValue(v).dump();
+        return platform::TraceValue(v).Dump();
     }
     std::vector<std::function<void()>> removers_;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 
 using namespace platform;

@@ -1,6 +1,7 @@
 // The authored scenes: the start-up chain and the shape of every level tower.
 #include <cctype>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "game/ball/ball_movement.h"
 #include "game/game_fixture.h"
@@ -12,6 +13,7 @@
 #include "game/stage/shape_gates/slime_door.h"
 #include "game/stage/stage.h"
 #include "game/stage/triggers/door.h"
+#include "game/transports/hatch_transition.h"
 #include "platform/assets/project_settings.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/configurable_joint.h"
@@ -56,6 +58,14 @@ class SceneFilesTest : public game_testing::GameFixture {
         int n = 0;
         for (const auto& c : doc["chapters"]) n += static_cast<int>(c["levels"].size());
         return n;
+    }
+    /// Whether a hatch's trigger is at a heading on a ring.
+    static bool HatchAt(float headingDeg, float y) {
+        const float a = headingDeg * 3.14159265f / 180.f;
+        for (platform::Collider* c :
+             platform::Physics::OverlapSphere(Vec3(4.f * std::sin(a), y, 4.f * std::cos(a)), 0.3f))
+            if (c->GetComponent<Gloopa::HatchTransition>()) return true;
+        return false;
     }
     static bool Has(const std::vector<std::string>& v, const std::string& s) {
         return std::find(v.begin(), v.end(), s) != v.end();
@@ -108,10 +118,11 @@ TEST_P(LevelSceneTest, TowerOfStagesEndingInTheEndStage) {
         EXPECT_EQ(s->isEndStage, i + 1 == stages.size()) << s->name();
         if (i > 0) EXPECT_LT(s->stageHeight(), stages[i - 1]->stageHeight());
         if (s->isEndStage) continue;
-        // The way down is open (or closed by something that opens in play), and
-        // where the ball lands coming from above is not.
+        // The way down is open (or closed by something that opens in play, or a
+        // hatch), and where the ball lands coming from above is not.
         const float y = s->stageHeight() - 0.25f;
-        EXPECT_FALSE(Has(TagsAt(s->autoplayHoleAngle, y), "Platform")) << s->name();
+        if (!HatchAt(s->autoplayHoleAngle, s->stageHeight() + 0.75f))
+            EXPECT_FALSE(Has(TagsAt(s->autoplayHoleAngle, y), "Platform")) << s->name();
         const float entry = i == 0 ? 180.f : stages[i - 1]->autoplayHoleAngle;
         const auto landing = TagsAt(entry, y);
         EXPECT_TRUE(Has(landing, "Platform") || Has(landing, "Cushion") || Has(landing, "Closed"))

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/gfx/renderer.h"
 #include "platform/physics/collider.h"

@@ -12,6 +12,7 @@
 #include "maker/extensions/vec2_extensions.h"
 #include "maker/extensions/vec2_int_extensions.h"
 #include "maker/extensions/vec3_extensions.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/gfx/renderer.h"
 #include "platform/physics/collider.h"

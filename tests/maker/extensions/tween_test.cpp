@@ -5,6 +5,7 @@
 
 #include "maker/extensions/text_label_extensions.h"
 #include "maker/extensions/transform_extensions.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/ui/text_label.h"
 

@@ -6,6 +6,7 @@
 #include "maker/touch/touch_handler_2d.h"
 #include "maker/touch/touch_input_2d.h"
 #include "maker/touch/touch_input_3d.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/gfx/camera.h"
 #include "platform/physics/collider.h"

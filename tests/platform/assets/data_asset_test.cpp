@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "asset_test_support.h"
 #include "platform/assets/asset_database.h"
 

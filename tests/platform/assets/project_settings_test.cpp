@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/asset_database.h"
 #include "platform/core/layers.h"
 #include "platform/core/world.h"

@@ -2,12 +2,15 @@
 // reflected method calls.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/core/inspector_event.h"
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/core/result.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 
 using namespace platform;
@@ -54,7 +57,7 @@ TEST(ReflectedMethod, ArgumentThatDoesNotReadFailsTheCallInsteadOfPassingADefaul
                                                     if (t == LogType::Error) errors.push_back(text);
                                                 });
     InspectorEvent ev;
-    ev.calls.push_back({o, "ChecksTestSpeedProbe", "SetSpeed", bad});
+    ev.calls.push_back({o, "ChecksTestSpeedProbe", "SetSpeed", std::make_shared<const Json>(bad)});
     ev.Invoke();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(
@@ -76,8 +79,7 @@ TEST(AssertDeathTest, ProgrammerErrorsStopADebugBuildWithFileAndLine) {
 
     SceneObject* parent = w.CreateObject("Parent");
     w.CreateObject("Child", parent->transform());
-    EXPECT_DEATH((void)parent->transform()->GetChild(1),
-                 "scene_graph\\.h:[0-9]+: .*child index out of range");
+    EXPECT_DEATH((void)parent->transform()->GetChild(1), "transform\\.h:[0-9]+: .*child index out of range");
     EXPECT_DEATH((void)w.input().GetTouch(0), "touch index out of range");
 }
 #endif

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
 #include "platform/gfx/application.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "physics_fixture.h"
+#include "platform/core/transform.h"
 
 namespace physics_test {
 namespace {

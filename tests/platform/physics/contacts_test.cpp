@@ -1,6 +1,7 @@
 // Contact events: enter/exit pairs, normals, kinematic and trigger rules, the
 // layer matrix, and exits when a touching collider goes away.
 #include "physics_fixture.h"
+#include "platform/core/transform.h"
 
 namespace physics_test {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"

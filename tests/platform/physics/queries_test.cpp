@@ -1,5 +1,6 @@
 // Overlap and ray queries: shapes, rotation, layer masks, triggers, order.
 #include "physics_fixture.h"
+#include "platform/core/transform.h"
 
 namespace physics_test {
 namespace {

@@ -1,6 +1,8 @@
 // Scene files set the physics components' fields by name.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/reflect.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/position_constraint.h"

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "physics_fixture.h"
+#include "platform/core/transform.h"
 #include "platform/physics/configurable_joint.h"
 #include "platform/physics/position_constraint.h"
 

@@ -1,75 +1,12 @@
-#include "platform/core/scene_graph.h"
+#include "platform/core/transform.h"
 
 #include <algorithm>
 
-#include "platform/core/event_trace.h"
-#include "platform/core/reflect.h"
-#include "platform/core/world.h"
-
 namespace platform {
 
-// --- Component -------------------------------------------------------------
-
-Component::~Component() = default;
-
-Transform* Component::transform() const { return object_ ? object_->transform() : nullptr; }
-World* Component::world() const { return object_ ? object_->world() : nullptr; }
-const std::string& Component::name() const { return object_->name(); }
-const std::string& Component::tag() const { return object_->tag(); }
-bool Component::CompareTag(const std::string& t) const { return object_->tag() == t; }
-
-void Component::SetEnabled(bool on) {
-    if (enabled_ == on) return;
-    enabled_ = on;
-    if (object_ && object_->world()) object_->world()->ComponentEnabledChanged(this);
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && IsAlive() && object_ && object_->activeInHierarchy();
-}
-
-RoutineId Component::StartRoutine(Routine routine) { return world()->StartRoutine(this, std::move(routine)); }
-void Component::StopRoutine(RoutineId id) { world()->StopRoutine(this, id); }
-void Component::StopAllRoutines() { world()->StopRoutines(this); }
-int Component::RunningRoutineCount() const { return world()->RoutineCount(this); }
-
-// --- SceneObject -----------------------------------------------------------
-
-SceneObject::~SceneObject() = default;
-
-bool SceneObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
-}
-
-void SceneObject::SetActive(bool on) {
-    if (activeSelf_ == on) return;
-    const bool was = activeInHierarchy();
-    activeSelf_ = on;
-    if (world_) world_->ActivateChanged(this, was);
-}
-
-Component* SceneObject::Attach(std::unique_ptr<Component> c) {
-    Component* raw = c.get();
-    raw->object_ = this;
-    // Components made in code learn their registered type here, so that
-    // clones, inspector events and animation events reach them too.
-    if (!raw->type_) raw->type_ = TypeRegistry::Get().Find(typeid(*raw));
-    components_.push_back(std::move(c));
-    if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
-    if (world_) world_->RegisterComponent(raw);
-    return raw;
-}
-
-std::string TraceObjectName(const Object* o) {
-    if (!o) return "null";
-    if (auto* so = dynamic_cast<const SceneObject*>(o)) return so->name();
-    if (auto* c = dynamic_cast<const Component*>(o)) return c->gameObject() ? c->gameObject()->name() : "";
-    return "";
-}
-
-// --- Transform -------------------------------------------------------------
+const std::vector<Transform*>& ChildrenOf(const Transform* t) { return t->children(); }
+const Transform* ParentOf(const Transform* t) { return t->parent(); }
+SceneObject* ObjectOf(const Transform* t) { return t->gameObject(); }
 
 void Transform::Touch() {
     ++changeStamp_;

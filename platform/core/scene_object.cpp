@@ -1,0 +1,44 @@
+#include "platform/core/scene_object.h"
+
+#include "platform/core/reflect.h"
+#include "platform/core/trace_arg.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+
+namespace platform {
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = on;
+    if (world_) world_->ActivateChanged(this, was);
+}
+
+Component* SceneObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    // Components made in code learn their registered type here, so that
+    // clones, inspector events and animation events reach them too.
+    if (!raw->type_) raw->type_ = TypeRegistry::Get().Find(typeid(*raw));
+    components_.push_back(std::move(c));
+    if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
+    if (world_) world_->RegisterComponent(raw);
+    return raw;
+}
+
+std::string TraceObjectName(const Object* o) {
+    if (!o) return "null";
+    if (auto* so = dynamic_cast<const SceneObject*>(o)) return so->name();
+    if (auto* c = dynamic_cast<const Component*>(o)) return c->gameObject() ? c->gameObject()->name() : "";
+    return "";
+}
+
+}  // namespace platform

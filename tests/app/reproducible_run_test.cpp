@@ -1,0 +1,59 @@
+// A run is reproducible: by its seed, and by an input log recorded with
+// --record and fed back with --replay.
+#include <gtest/gtest.h>
+
+#include "gloopa_process.h"
+
+using namespace gloopa_test;
+
+namespace {
+
+struct ReproducibleRun : ScratchDir {};
+
+}  // namespace
+
+TEST_F(ReproducibleRun, SameSeedGivesTheSameFiguresAndTrace) {
+    const std::string common = "--headless --autoplay --levels 2 --seed 777 ";
+    const GloopaRun a =
+        Run(common + "--data-dir " + (dir / "a").string() + " --trace " + (dir / "a.trace").string());
+    const GloopaRun b =
+        Run(common + "--data-dir " + (dir / "b").string() + " --trace " + (dir / "b.trace").string());
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    ASSERT_TRUE(a.Summary().is_object()) << a.out;
+    EXPECT_EQ(a.Summary()["won"], 2);
+    EXPECT_EQ(a.SummaryWithoutWallTime(), b.SummaryWithoutWallTime());
+    const std::string traceA = ReadWhole(dir / "a.trace");
+    EXPECT_GT(traceA.size(), 1000u);
+    EXPECT_TRUE(traceA == ReadWhole(dir / "b.trace")) << "the traces differ";
+}
+
+TEST_F(ReproducibleRun, ReplayOfARecordedAutoplayRunGivesTheSameRun) {
+    const std::filesystem::path log = dir / "input.jsonl";
+    const GloopaRun recorded = Run("--headless --autoplay --levels 2 --data-dir " + (dir / "a").string() +
+                                   " --trace " + (dir / "a.trace").string() + " --record " + log.string());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    ASSERT_GT(ReadWhole(log).size(), 100u) << "the bot's touches are in the log";
+    // No bot this time: only the log drives the game.
+    const GloopaRun replayed = Run("--headless --levels 2 --data-dir " + (dir / "b").string() + " --trace " +
+                                   (dir / "b.trace").string() + " --replay " + log.string());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(recorded.Summary()["won"], 2);
+    EXPECT_EQ(recorded.SummaryWithoutWallTime(), replayed.SummaryWithoutWallTime());
+    EXPECT_TRUE(ReadWhole(dir / "a.trace") == ReadWhole(dir / "b.trace")) << "the traces differ";
+
+    // Without the log the same flags win nothing: the replay really played.
+    const GloopaRun idle = Run("--headless --max-seconds 40 --data-dir " + (dir / "c").string());
+    EXPECT_EQ(idle.Summary()["won"], 0);
+}
+
+TEST_F(ReproducibleRun, BrokenInputLogIsRefusedWithItsLine) {
+    std::ofstream(dir / "bad.jsonl") << R"({"frame": 3, "kind": "FingerDown", "x": 1, "y": 2})"
+                                     << "\n"
+                                     << R"({"frame": 4, "kind": "Wiggle", "x": 1, "y": 2})"
+                                     << "\n";
+    const GloopaRun r = Run("--headless --max-seconds 1 --data-dir " + (dir / "d").string() + " --replay " +
+                            (dir / "bad.jsonl").string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("bad.jsonl:2: unknown kind 'Wiggle'"), std::string::npos) << r.err;
+}
