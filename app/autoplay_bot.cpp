@@ -96,18 +96,39 @@ float AutoplayBot::TargetAngle(const Gloopa::Stage* stage) {
 }
 
 void AutoplayBot::PressAt(Vec2 p) {
-    world_.input().Press(p);
+    if (hand_)
+        hand_->Press(p);
+    else
+        world_.input().Press(p);
     finger_ = p;
     fingerDown_ = true;
 }
 
 void AutoplayBot::ReleaseFinger() {
     if (!fingerDown_) return;
-    world_.input().Release(finger_);
+    if (hand_)
+        hand_->Release(finger_);
+    else
+        world_.input().Release(finger_);
     fingerDown_ = false;
 }
 
+void AutoplayBot::DragTo(Vec2 p) {
+    if (hand_)
+        hand_->Drag(p);
+    else
+        world_.input().Drag(p);
+    finger_ = p;
+}
+
 void AutoplayBot::BeforeFrame() {
+    Decide();
+    if (hand_)
+        hand_->Flush(world_.input(),
+                     world_.clock().unscaledDeltaTime > 0 ? world_.clock().unscaledDeltaTime : 1.f / 60.f);
+}
+
+void AutoplayBot::Decide() {
     if (buttonCooldown_ > 0) --buttonCooldown_;
     if (tapReleaseIn_ >= 0) {
         if (tapReleaseIn_-- == 0) ReleaseFinger();
@@ -151,7 +172,7 @@ void AutoplayBot::Steer() {
         ReleaseFinger();
         return;
     }
-    const float targetAngle = TargetAngle(stage);
+    const float targetAngle = TargetAngle(stage) + (hand_ ? hand_->AimOffsetDeg(stage) : 0.f);
     const Vec3 axis = pivot->transform()->position();
     const Vec3 pos = ball->transform()->position();
     const float dx = pos.x - axis.x, dz = pos.z - axis.z;
@@ -193,8 +214,7 @@ void AutoplayBot::Steer() {
         ReleaseFinger();
         return;
     }
-    world_.input().Drag(next);
-    finger_ = next;
+    DragTo(next);
 }
 
 }  // namespace gloopa_app

@@ -10,7 +10,9 @@
 // the scene to know when a goal holds, but never moves the ball or changes
 // the scene in any other way than a finger would.
 #include <cstddef>
+#include <memory>
 
+#include "app/human_hand.h"
 #include "platform/core/math.h"
 #include "platform/core/subscription.h"
 
@@ -33,6 +35,8 @@ class AutoplayBot {
     static bool GoalReached(const Gloopa::AutoplayWaypoint& w, int bouncesThere);
     /// Queues this frame's input; call before each world frame.
     void BeforeFrame();
+    /// Plays like a person from now on (null: exactly again).
+    void SetHumanHand(std::unique_ptr<HumanHand> hand) { hand_ = std::move(hand); }
 
     /// Arc error (world units) under which the ball counts as over the hole.
     float tolerance = 0.12f;
@@ -43,6 +47,7 @@ class AutoplayBot {
     int reactionFrames = 36;
 
   private:
+    void Decide();
     bool TapButtons();
     void Steer();
     /// Heading the ball should go to on `stage` now.
@@ -50,6 +55,7 @@ class AutoplayBot {
     void CountBounce();
     void PressAt(platform::Vec2 p);
     void ReleaseFinger();
+    void DragTo(platform::Vec2 p);
 
     platform::World& world_;
     bool fingerDown_ = false;
@@ -63,6 +69,7 @@ class AutoplayBot {
     int bouncesThere_ = 0;                          // bounces and landings at it
     bool atTarget_ = false;                         // the ball is over the current target
     platform::Subscription bounceSub_, landingSub_;
+    std::unique_ptr<HumanHand> hand_;  // set: the finger's events go through it
 };
 
 }  // namespace gloopa_app

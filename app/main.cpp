@@ -10,6 +10,8 @@
 
 #include "app/autoplay_bot.h"
 #include "app/engine_setup.h"
+#include "app/level_report.h"
+#include "app/load_error_screen.h"
 #include "app/options.h"
 #include "app/run_stats.h"
 #include "app/sound_setup.h"
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
 #ifndef GLOOPA_HAS_WINDOW
     opts.headless = true;
 #endif
+    if (opts.levelReport) return RunLevelReport(argv[0], opts);
     const auto wallStart = std::chrono::steady_clock::now();
 
     if (opts.dataDir.empty()) opts.dataDir = DefaultDataDir();
@@ -109,6 +112,7 @@ int main(int argc, char** argv) {
         RunStats stats;
         std::unique_ptr<AutoplayBot> bot;
         if (opts.autoplay) bot = std::make_unique<AutoplayBot>(world);
+        if (bot && opts.human) bot->SetHumanHand(std::make_unique<HumanHand>(opts.humanLike, opts.seed));
 
         setup.StartFirstScene(world, opts);
 
@@ -136,6 +140,8 @@ int main(int argc, char** argv) {
             // A screenshot run steps like a headless run, so its picture is reproducible.
             if (!opts.screenshotPath.empty()) wo.fixedFrame = kHeadlessFrame;
             wo.screenshotAt = opts.screenshotPath.empty() ? -1.f : opts.screenshotAt;
+            LoadErrorScreen errorScreen(world);
+            errorScreen.AfterFrame();  // the first scene may already have failed
             exitCode = platform::RunWindow(
                 world, wo,
                 [&](platform::World&) {
@@ -143,6 +149,7 @@ int main(int argc, char** argv) {
                 },
                 [&](platform::World& w) {
                     CrashIfDue(opts, w);
+                    errorScreen.AfterFrame();
                     return !ShouldStop(opts, w, stats);
                 });
 #endif

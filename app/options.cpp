@@ -56,6 +56,17 @@ const char* UsageText() {
            "  --record FILE         write every input event of the run, with its frame\n"
            "  --replay FILE         feed a recorded input log back instead of the real input\n"
            "  --sound               (headless) play sound through the audio device as well\n"
+           "  --human               the bot plays like a person: late, off aim, overshooting (from --seed)\n"
+           "  --reaction-ms MS      (human) how late the finger follows (default 180)\n"
+           "  --aim-noise DEG       (human) spread of each stage's aim error (default 6)\n"
+           "  --overshoot-ms MS     (human) longest run-on of a stopped swerve (default 120)\n"
+           "  --level-report        play every level headless and report win rate, time, deaths, coins\n"
+           "  --exact               (report) only the exact bot, once per level; fails unwinnable levels\n"
+           "  --runs N              (report) human-like runs per level (default 12)\n"
+           "  --jobs N              (report) runs played at once (default 4)\n"
+           "  --chart FILE          (report) write an SVG chart of win rate against level\n"
+           "  --table FILE          (report) write the table as Markdown\n"
+           "  --only SCENE          (report) just this level scene\n"
            "  --window WxH          (window) window size in points (default: fitted to the display)\n"
            "  --dev                 developer tools (console, panel, cheat keys) in every scene\n"
            "  --help                this text\n";
@@ -78,7 +89,37 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         else if (a == "--autoplay")
             o.autoplay = true;
-        else if (a == "--sound")
+        else if (a == "--human")
+            o.human = true;
+        else if (a == "--level-report")
+            o.levelReport = true;
+        else if (a == "--exact")
+            o.reportExact = true;
+        else if (a == "--chart" || a == "--table" || a == "--only") {
+            if (!value(v)) return std::nullopt;
+            (a == "--chart" ? o.reportChart : a == "--table" ? o.reportTable : o.reportOnly) = v;
+        } else if (a == "--reaction-ms" || a == "--aim-noise" || a == "--overshoot-ms") {
+            if (!value(v)) return std::nullopt;
+            float f;
+            if (!ParseFloat(v, f) || f < 0 || f > 5000) {
+                error = "expected a number from 0 to 5000 after " + a + ", got '" + v + "'";
+                return std::nullopt;
+            }
+            if (a == "--reaction-ms")
+                o.humanLike.reactionSeconds = f / 1000.f;
+            else if (a == "--aim-noise")
+                o.humanLike.aimNoiseDeg = f;
+            else
+                o.humanLike.overshootSeconds = f / 1000.f;
+        } else if (a == "--runs" || a == "--jobs") {
+            if (!value(v)) return std::nullopt;
+            long long n;
+            if (!ParseInt(v, n) || n < 1 || n > 1000) {
+                error = "expected a whole number from 1 to 1000 after " + a + ", got '" + v + "'";
+                return std::nullopt;
+            }
+            (a == "--runs" ? o.reportRuns : o.reportJobs) = static_cast<int>(n);
+        } else if (a == "--sound")
             o.sound = true;
         else if (a == "--help" || a == "-h")
             o.help = true;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "app/human_hand.h"
+
 namespace gloopa_app {
 
 struct Options {
@@ -22,7 +24,18 @@ struct Options {
     int levels = -1;        // stop at the Nth win; < 0: no limit
     long long seed = 12345;
     bool help = false;
-    int windowWidth = 0;  // --window WxH; 0: fitted to the display
+    // The bot plays like a person (--human and its three knobs).
+    bool human = false;
+    HumanLike humanLike;
+    // --level-report: play every level many times and report on each.
+    bool levelReport = false;
+    bool reportExact = false;  // only the exact bot's run per level (CI)
+    int reportRuns = 12;       // human-like runs per level
+    int reportJobs = 4;        // runs played at once
+    std::string reportChart;   // SVG of win rate against level number
+    std::string reportTable;   // the table as Markdown
+    std::string reportOnly;    // one level scene only
+    int windowWidth = 0;       // --window WxH; 0: fitted to the display
     int windowHeight = 0;
     bool dev = false;  // developer tools in every scene
 };

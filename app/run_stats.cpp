@@ -57,6 +57,8 @@ std::string RunStats::SummaryJson(platform::World& world, double wallMs) const {
     j["game_seconds"] = std::round(world.clock().time * 1000.0) / 1000.0;
     j["wall_ms"] = std::round(wallMs * 10.0) / 10.0;
     j["errors"] = platform::Log::ErrorCount();
+    const nlohmann::ordered_json attempts = attempts_.ToJson(world.clock().time);
+    for (auto it = attempts.begin(); it != attempts.end(); ++it) j[it.key()] = it.value();
     return j.dump();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/attempt_log.h"
 #include "platform/core/subscription.h"
 
 namespace platform {
@@ -41,6 +42,7 @@ class RunStats {
     bool waitingForCredit_ = false;
     double lastWinTime_ = 0;
     std::vector<platform::Subscription> subs_;  // left when the stats go
+    AttemptLog attempts_;
 };
 
 }  // namespace gloopa_app

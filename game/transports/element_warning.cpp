@@ -1,8 +1,10 @@
 #include "game/transports/element_warning.h"
 
+#include "platform/core/component.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/core/scene_graph.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 
 namespace Gloopa {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ball/ball_movement.h"
+#include "game/cheats/hacker_helper.h"
 #include "game/game_fixture.h"
 #include "game/level_management/multiscene/game_manager.h"
 #include "game/level_management/multiscene/level_manager.h"
@@ -112,6 +113,15 @@ TEST_F(ChapterScreensTest, SpikeLosesAndRetryReloadsTheSameLevel) {
     EXPECT_EQ(prefs().GetInt("FakeLevel", -1), 1);
     EXPECT_FALSE(Multi::LevelManager::GameIsLost());  // a fresh level manager
     EXPECT_TRUE(On("FlowCanvas/TapToPlay/TapButton"));
+}
+
+TEST_F(ChapterScreensTest, CheatKeysWinAndLoseTheLevelOfTheFlow) {
+    Gloopa::HackerHelper::OnMustHack.Raise(Gloopa::Hack::Lose);
+    EXPECT_TRUE(On("FlowCanvas/LoseScreen/Panel"));
+    Gloopa::HackerHelper::OnMustHack.Raise(Gloopa::Hack::Win);
+    EXPECT_TRUE(On("FlowCanvas/WinScreen/Panel"));
+    EXPECT_EQ(Count("MultisceneLevelManagement.LevelManager.OnWinGame"), 1);
+    EXPECT_EQ(ActiveSceneName(), "ChapterLevel1");  // the main flow's cheats are not in these scenes
 }
 
 TEST_F(ChapterScreensTest, ShowSwitchesOnEveryDirectChildAndLeavesGrandchildren) {

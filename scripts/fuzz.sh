@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets under fuzz/ with clang and the address and
+# undefined-behaviour sanitizers, seeds them from the shipped assets and a real
+# preference store, and runs each for SECONDS (default 60). Fails on any crash,
+# leak, hang (an input taking over 10 s) or sanitizer report; the input that
+# caused it is kept in build/fuzz/artifacts/.
+#   bash scripts/fuzz.sh [SECONDS] [JOBS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_EACH=${1:-60}
+JOBS=${2:-$(nproc)}
+B=build/fuzz
+# (clang 14 cannot build the function check of -fsanitize=undefined into coroutines)
+FLAGS="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined"
+LAUNCHER=()
+command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ "${LAUNCHER[@]}" \
+  -DCMAKE_CXX_FLAGS="$FLAGS" -DGLOOPA_WINDOW=OFF -DGLOOPA_TESTS=OFF -DGLOOPA_BENCH=OFF -DGLOOPA_FUZZ=ON >/dev/null
+cmake --build "$B" -j "$JOBS" --target asset_loader_fuzz prefs_open_fuzz
+
+# Seeds: every shipped asset, prefixed with the byte that names its kind.
+SEEDS="$B/seeds"
+rm -rf "$SEEDS"
+mkdir -p "$SEEDS/asset_loader" "$SEEDS/prefs_open" "$B/corpus/asset_loader" "$B/corpus/prefs_open" "$B/artifacts"
+seed() { { printf '%s' "$1"; cat "$2"; } >"$SEEDS/asset_loader/$1_$(basename "$(dirname "$2")")_$(basename "$2")"; }
+for f in assets/scenes/*.json; do seed s "$f"; done
+for f in assets/animators/*.json; do seed a "$f"; done
+for f in assets/data/*.json; do seed d "$f"; done
+seed p assets/settings.json
+# A real store as the game writes it (WAL mode, a few keys), and pieces of it.
+STORE="$SEEDS/prefs_open/store.db"
+sqlite3 "$STORE" "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT); INSERT INTO prefs VALUES ('CurrentLevel', 0, 3, NULL, NULL), ('Volume', 1, NULL, 0.5, NULL), ('LastLevel', 2, NULL, NULL, 'Level3');" >/dev/null
+head -c 100 "$STORE" >"$SEEDS/prefs_open/header_only.db"
+head -c 3000 "$STORE" >"$SEEDS/prefs_open/truncated.db"
+: >"$SEEDS/prefs_open/empty.db"
+
+status=0
+for target in asset_loader prefs_open; do
+  log="$B/${target}.log"
+  echo "fuzz: $target for ${SECONDS_EACH}s"
+  if ! "$B/fuzz/${target}_fuzz" "$B/corpus/$target" "$SEEDS/$target" -max_total_time="$SECONDS_EACH" \
+      -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 -print_final_stats=1 \
+      -artifact_prefix="$B/artifacts/${target}-" >"$log" 2>&1; then
+    status=1
+    echo "fuzz: $target FAILED; see $log and $B/artifacts/"
+    grep -E "ERROR|SUMMARY|Test unit written" "$log" | head -20 || true
+  fi
+  grep -E "^Done [0-9]+ runs|stat::number_of_executed_units|stat::peak_rss_mb" "$log" | sed "s/^/fuzz: $target: /" || true
+done
+exit $status
