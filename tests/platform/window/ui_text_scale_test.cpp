@@ -15,7 +15,7 @@ using namespace platform;
 
 struct Drawn {
     int vertices = 0;
-    float width = 0;    // of the vertices' bounds, display points
+    float width = 0;     // of the vertices' bounds, display points
     float maxAlpha = 0;  // of the vertices' colours, 0..1
 };
 
