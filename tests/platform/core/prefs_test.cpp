@@ -222,3 +222,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockedCase{"ReadOnlyFolderWithSave", Blocker::ReadOnlyFolder, true, true},
                       BlockedCase{"ReadOnlyFolderNoSave", Blocker::ReadOnlyFolder, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsFile, StoreTakenByAnotherProcessMidRunWarnsOnceAndPlaysOn) {
+    auto p = Prefs::Open(file.string());
+    p->SetInt("CurrentLevel", 3);
+    LockHolder holder;
+    ASSERT_TRUE(holder.Start(file, false));
+    const int errors = Log::ErrorCount(), warnings = Log::WarningCount();
+    for (int level = 4; level < 8; ++level) p->SetInt("CurrentLevel", level);
+    EXPECT_EQ(Log::WarningCount() - warnings, 1) << "one line for the fault, none per write";
+    EXPECT_EQ(Log::ErrorCount(), errors);
+    EXPECT_FALSE(p->KeepsProgress());
+    EXPECT_EQ(p->GetInt("CurrentLevel"), 7);
+    holder.Stop();
+    EXPECT_EQ(Prefs::Open(file.string())->GetInt("CurrentLevel"), 3) << "what was saved before stays saved";
+}
