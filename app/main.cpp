@@ -10,6 +10,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/engine_setup.h"
+#include "app/hot_reload.h"
 #include "app/level_report.h"
 #include "app/load_error_screen.h"
 #include "app/options.h"
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
         if (bot && opts.human) bot->SetHumanHand(std::make_unique<HumanHand>(opts.humanLike, opts.seed));
 
         setup.StartFirstScene(world, opts);
+        std::unique_ptr<HotReload> reload;
+        if (opts.dev) reload = std::make_unique<HotReload>(world, setup.assetsRoot());
 
         if (opts.headless) {
             // A scene that failed to load ends the run at once: there is
@@ -122,6 +125,7 @@ int main(int argc, char** argv) {
             while (world.loadFailure().empty()) {
                 if (bot) bot->BeforeFrame();
                 world.Step(kHeadlessFrame);
+                if (reload) reload->AfterFrame();
                 CrashIfDue(opts, world);
                 if (ShouldStop(opts, world, stats)) break;
             }
@@ -148,6 +152,7 @@ int main(int argc, char** argv) {
                     if (bot) bot->BeforeFrame();
                 },
                 [&](platform::World& w) {
+                    if (reload) reload->AfterFrame();
                     CrashIfDue(opts, w);
                     errorScreen.AfterFrame();
                     return !ShouldStop(opts, w, stats);

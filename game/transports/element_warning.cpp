@@ -1,5 +1,6 @@
 #include "game/transports/element_warning.h"
 
+#include "platform/core/component.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"

@@ -5,10 +5,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "platform/core/prefs.h"
@@ -171,4 +175,91 @@ TEST_F(AppRun, AutoplayWinsLevelsAndBanksEveryCoinItPicksUp) {
     ASSERT_TRUE(k.is_object()) << again.out;
     EXPECT_GT(k["level"].get<int>(), j["level"].get<int>());
     EXPECT_GE(k["coins"].get<int>(), j["coins"].get<int>());
+}
+
+TEST_F(AppRun, AutoplayWinsEveryShippedLevelThroughItsElements) {
+    // Every level scene of the build list, played in order from the first.
+    nlohmann::json settings;
+    std::ifstream(std::string(GLOOPA_SOURCE_DIR) + "/assets/settings.json") >> settings;
+    int levels = 0;
+    for (const auto& name : settings["buildList"]) {
+        const std::string n = name.get<std::string>();
+        if (n.rfind("Level", 0) == 0 && n.size() > 5 && std::isdigit(static_cast<unsigned char>(n[5])))
+            ++levels;
+    }
+    ASSERT_GT(levels, 0);
+    const fs::path trace = dir / "trace.jsonl";
+    const RunResult r = RunGloopa("--headless --autoplay --scene Level1 --levels " + std::to_string(levels) +
+                                  " --data-dir " + dir.string() + " --trace " + trace.string());
+    ASSERT_EQ(r.exitCode, 0);
+    const auto j = nlohmann::json::parse(LastLine(r.out), nullptr, false);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    EXPECT_EQ(j["won"], levels);
+    EXPECT_EQ(j["lost"], 0);
+    EXPECT_EQ(j["errors"], 0);
+
+    // Per level scene: every stage that started, but the end stage, ended.
+    std::map<std::string, std::set<std::string>> started, ended;
+    std::set<std::string> shapes;
+    std::string scene;
+    int collected = 0, incorrect = 0;
+    const std::pair<std::string, std::string> kTransportPassages[] = {
+        {"Pipe.OnPipeActivation", "Pipe.OnPipeDeactivation"},
+        {"JellyMachineTube.OnStartMovement", "JellyMachineTube.OnEndMovement"},
+        {"HatchTransition.OnStartHatchTransition", "HatchTransition.OnEndHatchTransition"},
+        {"WallHoleTransition.OnStartHoleTransition", "WallHoleTransition.OnEndHoleTransition"}};
+    std::map<std::string, int> passages;
+    std::string openPassage;
+    int sinceEnd = -1;  // bounces since the last passage ended, -1 before any
+    float lastBounceT = -10.f, lastBounceY = 1e9f;
+    std::vector<float> afterPassage;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const auto e = nlohmann::json::parse(line, nullptr, false);
+        const std::string ev = e["event"].get<std::string>();
+        if (ev == "SceneManager.sceneLoaded") scene = e["args"][0].get<std::string>();
+        if (ev == "Stage.OnStageStarted" && e["args"][0] != "EndStage") started[scene].insert(e["args"][0]);
+        if (ev == "Stage.OnStageEnded") ended[scene].insert(e["args"][0]);
+        if (ev == "JellyShaper.OnSlimeShapeUpdate") shapes.insert(e["args"][0]);
+        collected += ev == "Debris.OnCollected";
+        incorrect += ev == "JellyBalloon.OnIncorrectShape";
+        // Transports: every start is followed by its own end before anything starts again.
+        for (const auto& [start, end] : kTransportPassages) {
+            if (ev == start) {
+                EXPECT_TRUE(openPassage.empty()) << ev << " while " << openPassage << " runs";
+                openPassage = start;
+            } else if (ev == end) {
+                EXPECT_EQ(openPassage, start) << ev;
+                openPassage.clear();
+                ++passages[start];
+                sinceEnd = 0;
+                lastBounceY = 1e9f;  // measure from the first bounce after the passage
+            }
+        }
+        if (ev == "BallMovement.OnBallBounce") {
+            // The next bounces after a passage, on one floor, come at the normal period.
+            const float t = e["t"].get<float>(), y = e["args"][0][1].get<float>();
+            if (sinceEnd >= 0 && sinceEnd < 3 && std::fabs(y - lastBounceY) < 0.2f)
+                afterPassage.push_back(t - lastBounceT);
+            if (sinceEnd >= 0) ++sinceEnd;
+            lastBounceT = t;
+            lastBounceY = y;
+        }
+    }
+    for (const auto& [start, end] : kTransportPassages) EXPECT_GT(passages[start], 0) << start;
+    EXPECT_TRUE(openPassage.empty()) << openPassage;
+    ASSERT_FALSE(afterPassage.empty());
+    for (float dt : afterPassage) EXPECT_NEAR(dt, 2.12f, 0.05f) << "bounce period after a passage";
+    for (int k = 1; k <= levels; ++k) {
+        const std::string name = "Level" + std::to_string(k);
+        ASSERT_TRUE(started.count(name)) << name << " was played";
+        EXPECT_EQ(started[name], ended[name]) << name;
+    }
+    EXPECT_GT(collected, 0);
+    EXPECT_GT(incorrect, 0);
+    EXPECT_EQ(shapes, (std::set<std::string>{"Sphere", "Box", "Pyramid"}));
+    std::ifstream log(dir / "gloopa.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Pressed button "), std::string::npos);
+    EXPECT_NE(text.find("Deactivating button "), std::string::npos);
 }
