@@ -56,15 +56,15 @@ void World::Step(float dt) {
     while (c.fixedTime + c.fixedDeltaTime <= c.time + 1e-6) {
         c.fixedTime += c.fixedDeltaTime;
         c.inFixedStep = true;
-        ForEachComponent(&Component::FixedUpdate);
+        RunHook(fixedUpdates_, &Component::FixedUpdate);
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(*this);
         c.inFixedStep = false;
     }
 
     RunStarts();
-    ForEachComponent(&Component::Update);
+    RunHook(updates_, &Component::Update);
     ResumeRoutines();
-    ForEachComponent(&Component::LateUpdate);
+    RunHook(lateUpdates_, &Component::LateUpdate);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateUpdate(*this);
 
     ProcessDestroys();
@@ -80,30 +80,60 @@ void World::RunFor(float seconds, float dt) {
 }
 
 void World::RunStarts() {
-    const size_t n = components_.size();
+    const size_t n = notStarted_.size();
+    bool started = false;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = notStarted_[i];
         if (!c || c->started_ || !c->awoken_ || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        started = true;
         c->Start();
     }
+    if (started)
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = notStarted_[i]; c && c->started_) notStarted_.Remove(c->seq_);
 }
 
-void World::ForEachComponent(void (Component::*hook)()) {
-    const size_t n = components_.size();
+void World::RunHook(ComponentList& list, void (Component::*hook)()) {
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->IsAlive() || !c->enabled_ || !c->gameObject()->activeInHierarchy())
             continue;
         (c->*hook)();
     }
 }
 
+const ComponentList& World::TypeList(const void* key, bool (*matches)(Component*)) const {
+    if (auto it = typeLists_.find(key); it != typeLists_.end()) return it->second.list;
+    TypedList& t = typeLists_[key];
+    t.matches = matches;
+    for (Component* c : components_)
+        if (c && matches(c)) t.list.Add(c->seq_, c);
+    listsOfType_.clear();  // every type's memberships are found again with the new list
+    return t.list;
+}
+
+const std::vector<World::TypedList*>& World::ListsOf(Component* c) const {
+    const std::type_index type(typeid(*c));
+    if (auto it = listsOfType_.find(type); it != listsOfType_.end()) return it->second;
+    std::vector<TypedList*>& lists = listsOfType_[type];
+    for (auto& [key, t] : typeLists_)
+        if (t.matches(c)) lists.push_back(&t);
+    return lists;
+}
+
 // --- Lifecycle ---------------------------------------------------------------
 
 void World::RegisterComponent(Component* c) {
     c->worldSlot_ = components_.size();
+    c->seq_ = nextSeq_++;
     components_.push_back(c);
+    if (c->hooks_ & kHookFixedUpdate) fixedUpdates_.Add(c->seq_, c);
+    if (c->hooks_ & kHookUpdate) updates_.Add(c->seq_, c);
+    if (c->hooks_ & kHookLateUpdate) lateUpdates_.Add(c->seq_, c);
+    notStarted_.Add(c->seq_, c);
+    for (TypedList* t : ListsOf(c)) t->list.Add(c->seq_, c);
     if (building_ > 0)
         pendingAwake_.push_back(c);
     else if (c->gameObject()->activeInHierarchy())
@@ -436,10 +466,20 @@ void World::Unlist(Component* c) {
     if (c->worldSlot_ < components_.size() && components_[c->worldSlot_] == c) {
         components_[c->worldSlot_] = nullptr;
         componentsDirty_ = true;
+        fixedUpdates_.Remove(c->seq_);
+        updates_.Remove(c->seq_);
+        lateUpdates_.Remove(c->seq_);
+        notStarted_.Remove(c->seq_);
+        for (TypedList* t : ListsOf(c)) t->list.Remove(c->seq_);
     }
 }
 
 void World::CompactComponents() {
+    fixedUpdates_.Compact();
+    updates_.Compact();
+    lateUpdates_.Compact();
+    notStarted_.Compact();
+    for (auto& [key, t] : typeLists_) t.list.Compact();
     if (!componentsDirty_) return;
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;

@@ -16,8 +16,12 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/core/component_list.h"
 #include "platform/core/event.h"
 #include "platform/core/input.h"
 #include "platform/core/random.h"
@@ -84,23 +88,25 @@ class World {
     std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag) const;
     /// First active object with this name, or a '/'-separated path from a root.
     SceneObject* Find(const std::string& nameOrPath) const;
+    /// First live component of type T (or derived), in creation order. The
+    /// world keeps a list per type asked for, so this costs what it finds.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c && c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c);
-                    t && (includeInactive || c->gameObject()->activeInHierarchy()))
-                    return t;
+        const ComponentList& list = TypeList(TypeKey<T>(), &IsA<T>);
+        for (const ComponentList::Entry& e : list.entries())
+            if (Component* c = e.component;
+                c && c->IsAlive() && (includeInactive || c->gameObject()->activeInHierarchy()))
+                return As<T>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c);
-                    t && (includeInactive || c->gameObject()->activeInHierarchy()))
-                    out.push_back(t);
+        const ComponentList& list = TypeList(TypeKey<T>(), &IsA<T>);
+        for (const ComponentList::Entry& e : list.entries())
+            if (Component* c = e.component;
+                c && c->IsAlive() && (includeInactive || c->gameObject()->activeInHierarchy()))
+                out.push_back(As<T>(c));
         return out;
     }
 
@@ -148,8 +154,14 @@ class World {
 
     template <class T>
     T* GetSystem() const {
+        const void* key = TypeKey<T>();
+        for (const auto& [k, s] : systemIndex_)
+            if (k == key) return static_cast<T*>(s);
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                systemIndex_.push_back({key, t});
+                return t;
+            }
         return nullptr;
     }
     template <class T>
@@ -185,7 +197,6 @@ class World {
     void Enable(Component* c);
     void Disable(Component* c);
     void RunStarts();
-    void ForEachComponent(void (Component::*hook)());
     void ResumeRoutines();
     void ProcessDestroys();
     void DestroyNow(SceneObject* o);
@@ -195,6 +206,32 @@ class World {
     void Unlist(Component* c);
     void CompactComponents();
     void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) const;
+    void RunHook(ComponentList& list, void (Component::*hook)());
+
+    // Per-type lists for FindObjectsOfType; a component's dynamic type decides
+    // once which lists it joins.
+    template <class T>
+    static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    template <class T>
+    static bool IsA(Component* c) {
+        return dynamic_cast<T*>(c) != nullptr;
+    }
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+    struct TypedList {
+        bool (*matches)(Component*) = nullptr;
+        ComponentList list;
+    };
+    const ComponentList& TypeList(const void* key, bool (*matches)(Component*)) const;
+    const std::vector<TypedList*>& ListsOf(Component* c) const;
 
     static inline World* current_ = nullptr;
     World* previous_ = nullptr;
@@ -221,6 +258,12 @@ class World {
     std::string lastGoodScene_;
 
     std::vector<Component*> components_;  // creation order; nulls compacted at frame end
+    uint64_t nextSeq_ = 1;
+    // The components each per-frame hook is called on, and those not started yet.
+    ComponentList fixedUpdates_, updates_, lateUpdates_, notStarted_;
+    mutable std::unordered_map<const void*, TypedList> typeLists_;
+    mutable std::unordered_map<std::type_index, std::vector<TypedList*>> listsOfType_;
+    mutable std::vector<std::pair<const void*, void*>> systemIndex_;
     bool componentsDirty_ = false;
     std::vector<Component*> pendingAwake_;
     int building_ = 0;
