@@ -21,7 +21,8 @@ JellyShapeType ShapeNamed(const std::string& s) {
 class TransportTemplatesTest : public game_testing::TransportWorld {};
 
 TEST_F(TransportTemplatesTest, EachBuildsQuietlyAndMatchesItsName) {
-    const std::filesystem::path dir = std::filesystem::path(GLOOPA_SOURCE_DIR) / "assets/templates/transports";
+    const std::filesystem::path dir =
+        std::filesystem::path(GLOOPA_SOURCE_DIR) / "assets/templates/transports";
     int built = 0;
     for (const auto& f : std::filesystem::directory_iterator(dir)) {
         const std::string name = f.path().stem().string();
@@ -47,7 +48,8 @@ TEST_F(TransportTemplatesTest, EachBuildsQuietlyAndMatchesItsName) {
             EXPECT_EQ(tube->EnterShape(), ShapeNamed(part(1)));
             EXPECT_EQ(tube->exitTubeConfiguration.shape, ShapeNamed(part(3)));
             // The models shown at each end are the ones for its shape.
-            for (const auto& e : tube->enterTubes) EXPECT_EQ(e.tube->activeSelf(), e.shape == tube->EnterShape());
+            for (const auto& e : tube->enterTubes)
+                EXPECT_EQ(e.tube->activeSelf(), e.shape == tube->EnterShape());
             for (const auto& e : tube->exitTubes)
                 EXPECT_EQ(e.tube->activeSelf(), e.shape == tube->exitTubeConfiguration.shape);
         } else if (name.rfind("hatch_", 0) == 0) {
