@@ -114,7 +114,7 @@ TEST_F(FloorWorld, FloorsOfALevelShareOneFallenPiecesObjectAndAReloadMakesANewOn
     UseSceneFiles();
     Transform* first = nullptr;
     for (int load = 0; load < 2; ++load) {
-        LoadNow("Level11");
+        LoadNow("Level9");  // the breakable floors level
         Frames(1);
         const std::vector<FloorBreakable*> floors = world->FindObjectsOfType<FloorBreakable>();
         ASSERT_GE(floors.size(), 2u);
