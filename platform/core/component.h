@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/collision.h"
@@ -34,6 +35,15 @@ class World;
 struct TypeInfo;
 
 using RoutineId = uint64_t;
+
+/// The per-frame hooks a component type overrides; the world calls a hook
+/// only on the components whose type overrides it.
+enum ComponentHooks : uint8_t {
+    kHookFixedUpdate = 1,
+    kHookUpdate = 2,
+    kHookLateUpdate = 4,
+    kAllHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate,
+};
 
 class Component : public Object {
   public:
@@ -95,8 +105,34 @@ class Component : public Object {
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    uint8_t hooks_ = kAllHooks;   // which per-frame hooks the type overrides
     size_t worldSlot_ = 0;        // index in the world's component list
+    uint64_t seq_ = 0;            // creation number in the world (orders its lists)
 };
+
+/// The per-frame hooks T overrides. A hook whose override cannot be seen from
+/// here (declared private) counts as overridden.
+template <class T>
+constexpr uint8_t HookMaskOf() {
+    uint8_t m = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            m |= kHookFixedUpdate;
+    } else {
+        m |= kHookFixedUpdate;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
+    } else {
+        m |= kHookUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    } else {
+        m |= kHookLateUpdate;
+    }
+    return m;
+}
 
 }  // namespace platform
 

@@ -77,6 +77,7 @@ std::unique_ptr<Component> TypeInfo::Make() const {
     if (!create) return nullptr;
     auto c = create();
     c->type_ = this;
+    c->hooks_ = hooks;
     return c;
 }
 

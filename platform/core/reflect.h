@@ -87,6 +87,8 @@ struct TypeInfo {
     std::string name;
     std::string baseName;
     std::function<std::unique_ptr<Component>()> create;
+    /// Per-frame hooks the type overrides (see HookMaskOf).
+    uint8_t hooks = kAllHooks;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -423,6 +425,7 @@ struct TypeRegistrar {
     TypeRegistrar(const char* name, void (*describe)(TypeBuilder<T>&)) {
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
+        info->hooks = HookMaskOf<T>();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info->create = [] { return std::unique_ptr<Component>(new T()); };
         TypeBuilder<T> b(*info);

@@ -25,15 +25,17 @@ class SceneObject : public Object {
     ~SceneObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string n) { name_ = std::move(n); }
+    void SetName(std::string n);
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string t);
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void SetLayer(int l) { layer_ = l; }
+    void SetLayer(int l);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    /// Active itself and every parent too (kept up to date on activation and
+    /// re-parenting, so reading it is free).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Activation runs OnEnable/OnDisable on the subtree's components, Awake on
     /// those never woken, and stops the routines of deactivated components.
     void SetActive(bool on);
@@ -48,6 +50,7 @@ class SceneObject : public Object {
     T* AddComponent() {
         auto c = std::make_unique<T>();
         T* raw = c.get();
+        static_cast<Component*>(raw)->hooks_ = HookMaskOf<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -78,6 +81,9 @@ class SceneObject : public Object {
   private:
     friend class World;
     friend class Scene;
+    friend class Transform;
+    /// Recomputes activeInHierarchy for this object and its subtree.
+    void RefreshActive();
     SceneObject() = default;
     Component* Attach(std::unique_ptr<Component> c);
 
@@ -85,6 +91,8 @@ class SceneObject : public Object {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    uint64_t place_ = 0;  // order of arrival in its scene (the world numbers them)
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     World* world_ = nullptr;

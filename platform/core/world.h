@@ -16,8 +16,12 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/core/component_list.h"
 #include "platform/core/event.h"
 #include "platform/core/input.h"
 #include "platform/core/random.h"
@@ -84,23 +88,25 @@ class World {
     std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag) const;
     /// First active object with this name, or a '/'-separated path from a root.
     SceneObject* Find(const std::string& nameOrPath) const;
+    /// First live component of type T (or derived), in creation order. The
+    /// world keeps a list per type asked for, so this costs what it finds.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c && c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c);
-                    t && (includeInactive || c->gameObject()->activeInHierarchy()))
-                    return t;
+        const ComponentList& list = TypeList(TypeKey<T>(), &IsA<T>);
+        for (const ComponentList::Entry& e : list.entries())
+            if (Component* c = e.component;
+                c && c->IsAlive() && (includeInactive || c->gameObject()->activeInHierarchy()))
+                return As<T>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c);
-                    t && (includeInactive || c->gameObject()->activeInHierarchy()))
-                    out.push_back(t);
+        const ComponentList& list = TypeList(TypeKey<T>(), &IsA<T>);
+        for (const ComponentList::Entry& e : list.entries())
+            if (Component* c = e.component;
+                c && c->IsAlive() && (includeInactive || c->gameObject()->activeInHierarchy()))
+                out.push_back(As<T>(c));
         return out;
     }
 
@@ -143,13 +149,23 @@ class World {
     /// The run's shared services (asset database, SDK sink, ...); they go with
     /// the world, after its objects.
     Services& services() { return services_; }
+
+    /// Watched transforms (Transform::Watch) written, or whose object changed
+    /// layer, since the last call, each once, in the order first changed.
+    void TakeChangedTransforms(std::vector<Transform*>& out);
     /// Sends OnApplicationPause to every live component.
     void SetPaused(bool paused);
 
     template <class T>
     T* GetSystem() const {
+        const void* key = TypeKey<T>();
+        for (const auto& [k, s] : systemIndex_)
+            if (k == key) return static_cast<T*>(s);
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                systemIndex_.push_back({key, t});
+                return t;
+            }
         return nullptr;
     }
     template <class T>
@@ -166,6 +182,7 @@ class World {
     // goes through them).
     friend class Component;
     friend class SceneObject;
+    friend class Transform;
     void RegisterComponent(Component* c);
     void ActivateChanged(SceneObject* o, bool wasActive);
     void ComponentEnabledChanged(Component* c);
@@ -185,7 +202,6 @@ class World {
     void Enable(Component* c);
     void Disable(Component* c);
     void RunStarts();
-    void ForEachComponent(void (Component::*hook)());
     void ResumeRoutines();
     void ProcessDestroys();
     void DestroyNow(SceneObject* o);
@@ -195,6 +211,41 @@ class World {
     void Unlist(Component* c);
     void CompactComponents();
     void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) const;
+    void RunHook(ComponentList& list, void (Component::*hook)());
+
+    // Objects by name and by tag, for Find and FindWithTag; entries of
+    // destroyed objects are dropped when a list is read.
+    using ObjectIndex = std::unordered_map<std::string, std::vector<Ref<SceneObject>>>;
+    void Index(SceneObject* o);
+    void Reindex(SceneObject* o, const std::string& from, const std::string& to, bool tag);
+    /// The live, active objects listed under `key`, in the order a walk of
+    /// the scenes would meet them.
+    std::vector<SceneObject*> Listed(ObjectIndex& index, const std::string& key) const;
+
+    // Per-type lists for FindObjectsOfType; a component's dynamic type decides
+    // once which lists it joins.
+    template <class T>
+    static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    template <class T>
+    static bool IsA(Component* c) {
+        return dynamic_cast<T*>(c) != nullptr;
+    }
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+    struct TypedList {
+        bool (*matches)(Component*) = nullptr;
+        ComponentList list;
+    };
+    const ComponentList& TypeList(const void* key, bool (*matches)(Component*)) const;
+    const std::vector<TypedList*>& ListsOf(Component* c) const;
 
     static inline World* current_ = nullptr;
     World* previous_ = nullptr;
@@ -220,7 +271,16 @@ class World {
     std::string failedScene_;
     std::string lastGoodScene_;
 
+    std::vector<Transform*> changedTransforms_;
+    mutable ObjectIndex byName_, byTag_;
+    uint64_t nextPlace_ = 1;
     std::vector<Component*> components_;  // creation order; nulls compacted at frame end
+    uint64_t nextSeq_ = 1;
+    // The components each per-frame hook is called on, and those not started yet.
+    ComponentList fixedUpdates_, updates_, lateUpdates_, notStarted_;
+    mutable std::unordered_map<const void*, TypedList> typeLists_;
+    mutable std::unordered_map<std::type_index, std::vector<TypedList*>> listsOfType_;
+    mutable std::vector<std::pair<const void*, void*>> systemIndex_;
     bool componentsDirty_ = false;
     std::vector<Component*> pendingAwake_;
     int building_ = 0;

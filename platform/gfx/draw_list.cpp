@@ -1,6 +1,7 @@
 #include "platform/gfx/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/anim/particle_system.h"
 #include "platform/anim/trail_renderer.h"
@@ -53,6 +54,33 @@ void SetCamera(World& world, Vec2 screen, DrawCamera& out) {
     out.background = background;
 }
 
+float WobbleAmplitude(const SkinnedMeshRenderer& sk) {
+    // A squashed shape (scale away from round) and a fresh change of scale
+    // both make the jelly wobble more.
+    const Vec3 s = glm::abs(sk.transform()->lossyScale());
+    const float mean = std::max((s.x + s.y + s.z) / 3.f, 1e-4f);
+    const float squash = math::Length(s / mean - Vec3(1));
+    return sk.wobbleAmount * (0.25f + std::min(squash * 2.f, 1.f) + sk.jiggle());
+}
+
+// The nearest jelly above `t` (not on `t` itself).
+const SkinnedMeshRenderer* JellyAbove(const Transform* t) {
+    for (const Transform* p = t->parent(); p; p = p->parent())
+        if (auto* sk = p->gameObject()->GetComponent<SkinnedMeshRenderer>(); sk && sk->enabled()) return sk;
+    return nullptr;
+}
+
+// Where the jelly's surface under a child's origin has moved to, in world units.
+Vec3 SurfaceShift(const SkinnedMeshRenderer& jelly, const Transform* child, float time) {
+    const Vec3 anchor = jelly.transform()->InverseTransformPoint(child->position());
+    const float len = math::Length(anchor);
+    if (len < 1e-5f) return Vec3(0);
+    // The mesh is round about its centre: its normal there points outwards.
+    const Vec3 normal = anchor / len;
+    const Vec3 local = normal * (JellyWobbleWave(anchor, time, jelly.wobbleSpeed) * WobbleAmplitude(jelly));
+    return Vec3(jelly.transform()->localToWorldMatrix() * Vec4(local, 0));
+}
+
 void AddMeshes(World& world, FrameDrawList& out) {
     const Vec3 camPos = out.camera.position, camFwd = out.camera.forward;
     for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
@@ -62,18 +90,15 @@ void AddMeshes(World& world, FrameDrawList& out) {
         d.mesh = r->meshParams();
         d.shader = KindOf(m.shader);
         d.model = r->transform()->localToWorldMatrix();
+        if (const SkinnedMeshRenderer* jelly = JellyAbove(r->transform()))
+            d.model = glm::translate(Mat4(1), SurfaceShift(*jelly, r->transform(), out.time)) * d.model;
         d.depth = math::Dot(Vec3(d.model[3]) - camPos, camFwd);
         if (d.shader == ShaderKind::Jelly) {
             d.color = m.GetColor(jelly_props::kMain);
             d.shadow = m.GetColor(jelly_props::kShadow);
             d.rim = m.GetColor(jelly_props::kRim);
             if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-                // A squashed shape (scale away from round) and a fresh change of
-                // scale both make the jelly wobble more.
-                const Vec3 s = glm::abs(r->transform()->lossyScale());
-                const float mean = std::max((s.x + s.y + s.z) / 3.f, 1e-4f);
-                const float squash = math::Length(s / mean - Vec3(1));
-                d.wobble = sk->wobbleAmount * (0.25f + std::min(squash * 2.f, 1.f) + sk->jiggle());
+                d.wobble = WobbleAmplitude(*sk);
                 d.wobbleSpeed = sk->wobbleSpeed;
             }
         } else {
@@ -140,6 +165,12 @@ void AddTrails(World& world, FrameDrawList& out) {
 }
 
 }  // namespace
+
+float JellyWobbleWave(Vec3 p, float time, float speed) {
+    const float t = time * speed;
+    return std::sin(p.y * 11.f + t) * 0.6f + std::sin(p.x * 9.f - t * 0.83f + 1.3f) * 0.25f +
+           std::sin(p.z * 8.f + t * 1.21f + 2.1f) * 0.15f;
+}
 
 void BuildDrawList(World& world, Vec2 screenPixels, FrameDrawList& out) {
     out.Clear();

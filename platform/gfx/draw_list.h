@@ -81,7 +81,14 @@ struct FrameDrawList {
     void Clear();
 };
 
+/// The jelly shader's wobble wave at a point of the mesh (object units) at
+/// `time` seconds; the surface there moves by normal × wave × amplitude.
+/// Must match JELLY in assets/shaders/mesh.vert.
+float JellyWobbleWave(Vec3 objectPoint, float time, float speed);
+
 /// Fills `out` for the world's current state seen on a screen of `screenPixels`.
+/// Meshes under a jelly (its face) ride the jelly's wobbling surface, so they
+/// stay on the body while it squashes and shakes.
 void BuildDrawList(World& world, Vec2 screenPixels, FrameDrawList& out);
 
 }  // namespace platform

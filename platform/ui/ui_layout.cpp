@@ -137,6 +137,12 @@ Rect CanvasRectOf(const RectTransform* rt) {
     return MapRect(f.toCanvas, f.rect);
 }
 
+float ContentScaleOf(const RectTransform* rt) {
+    if (!rt) return 1.f;
+    const Vec2 s = FrameOf(rt->transform()).toCanvas.scale;
+    return std::min(std::fabs(s.x), std::fabs(s.y));
+}
+
 Vec2 CanvasToScreen(const Canvas* canvas, Vec2 p) { return canvas ? p * canvas->scaleFactor() : p; }
 
 Vec2 ScreenToCanvas(const Canvas* canvas, Vec2 p) {

@@ -31,6 +31,10 @@ Canvas* CanvasOf(const Transform* t);
 /// Rect of an element in its canvas's units (bottom-left of the canvas = 0).
 /// An element without a canvas gets its rect as if under a canvas at the origin.
 Rect CanvasRectOf(const RectTransform* rt);
+/// Scale of an element's contents in its canvas: its own scale times its
+/// parents' (below the canvas), the factor its text and drawings grow or
+/// shrink by while a rect is animated. Its smaller axis, never negative.
+float ContentScaleOf(const RectTransform* rt);
 /// Rect of an element in screen pixels (bottom-left origin). For a world-space
 /// canvas: the screen bounds of its projected corners (empty when behind the
 /// camera or when no projector is set).

@@ -301,7 +301,9 @@ void DrawLabel(const DrawContext& ctx, const TextLabel& label, const Rect& scree
     ImVec2 tl, br;
     ctx.map.Box(screen, tl, br);
     const float boxW = br.x - tl.x, boxH = br.y - tl.y;
-    float scale = ctx.canvasScale;
+    // Text grows and shrinks with its rect (a pill popping in, a banner's scale).
+    float scale = ctx.canvasScale * ContentScaleOf(label.GetComponent<RectTransform>());
+    if (scale <= 1e-4f) return;
     std::vector<Line> lines = LayOut(label, scale);
     auto measure = [&](float& w, float& h) {
         w = h = 0;
@@ -383,10 +385,13 @@ void DrawNode(const DrawContext& ctx, const Transform* t, float parentAlpha) {
     const RectTransform* rt = o->GetComponent<RectTransform>();
     if (rt) {
         const Rect screen = ScreenRectOf(rt);
-        if (const Image* img = o->GetComponent<Image>(); img && img->enabled())
-            DrawImage(ctx, *img, screen, alpha);
-        if (const TextLabel* l = o->GetComponent<TextLabel>(); l && l->enabled())
-            DrawLabel(ctx, *l, screen, alpha);
+        // A rect of no size (scaled to zero, or collapsed) shows nothing of its own.
+        if (screen.size().x > 0.f && screen.size().y > 0.f) {
+            if (const Image* img = o->GetComponent<Image>(); img && img->enabled())
+                DrawImage(ctx, *img, screen, alpha);
+            if (const TextLabel* l = o->GetComponent<TextLabel>(); l && l->enabled())
+                DrawLabel(ctx, *l, screen, alpha);
+        }
     }
     for (const ParticleSystem* ps : o->GetComponents<ParticleSystem>())
         if (ps->enabled() && ps->onCanvas) DrawParticles(ctx, *ps, alpha);

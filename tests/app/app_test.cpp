@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +203,16 @@ TEST_F(AppRun, AutoplayWinsEveryShippedLevelThroughItsElements) {
     std::set<std::string> shapes;
     std::string scene;
     int collected = 0, incorrect = 0;
+    const std::pair<std::string, std::string> kTransportPassages[] = {
+        {"Pipe.OnPipeActivation", "Pipe.OnPipeDeactivation"},
+        {"JellyMachineTube.OnStartMovement", "JellyMachineTube.OnEndMovement"},
+        {"HatchTransition.OnStartHatchTransition", "HatchTransition.OnEndHatchTransition"},
+        {"WallHoleTransition.OnStartHoleTransition", "WallHoleTransition.OnEndHoleTransition"}};
+    std::map<std::string, int> passages;
+    std::string openPassage;
+    int sinceEnd = -1;  // bounces since the last passage ended, -1 before any
+    float lastBounceT = -10.f, lastBounceY = 1e9f;
+    std::vector<float> afterPassage;
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) {
         const auto e = nlohmann::json::parse(line, nullptr, false);
@@ -212,7 +223,33 @@ TEST_F(AppRun, AutoplayWinsEveryShippedLevelThroughItsElements) {
         if (ev == "JellyShaper.OnSlimeShapeUpdate") shapes.insert(e["args"][0]);
         collected += ev == "Debris.OnCollected";
         incorrect += ev == "JellyBalloon.OnIncorrectShape";
+        // Transports: every start is followed by its own end before anything starts again.
+        for (const auto& [start, end] : kTransportPassages) {
+            if (ev == start) {
+                EXPECT_TRUE(openPassage.empty()) << ev << " while " << openPassage << " runs";
+                openPassage = start;
+            } else if (ev == end) {
+                EXPECT_EQ(openPassage, start) << ev;
+                openPassage.clear();
+                ++passages[start];
+                sinceEnd = 0;
+                lastBounceY = 1e9f;  // measure from the first bounce after the passage
+            }
+        }
+        if (ev == "BallMovement.OnBallBounce") {
+            // The next bounces after a passage, on one floor, come at the normal period.
+            const float t = e["t"].get<float>(), y = e["args"][0][1].get<float>();
+            if (sinceEnd >= 0 && sinceEnd < 3 && std::fabs(y - lastBounceY) < 0.2f)
+                afterPassage.push_back(t - lastBounceT);
+            if (sinceEnd >= 0) ++sinceEnd;
+            lastBounceT = t;
+            lastBounceY = y;
+        }
     }
+    for (const auto& [start, end] : kTransportPassages) EXPECT_GT(passages[start], 0) << start;
+    EXPECT_TRUE(openPassage.empty()) << openPassage;
+    ASSERT_FALSE(afterPassage.empty());
+    for (float dt : afterPassage) EXPECT_NEAR(dt, 2.12f, 0.05f) << "bounce period after a passage";
     for (int k = 1; k <= levels; ++k) {
         const std::string name = "Level" + std::to_string(k);
         ASSERT_TRUE(started.count(name)) << name << " was played";

@@ -94,6 +94,15 @@ TEST_P(TransportLevelTest, BallLeavesFreePlayAndComesBackBouncing) {
     EXPECT_FALSE(ball->inputActive);
     ASSERT_TRUE(RunUntil(p.end, 1, 4.f));
     EXPECT_LT(IndexOf(p.start), IndexOf(p.end));
+    if (std::string(p.end) == "HatchTransition.OnEndHatchTransition") {
+        // The hatch ends the stage it sank through, after its own end.
+        const auto ended = Of("Stage.OnStageEnded");
+        ASSERT_FALSE(ended.empty());
+        int last = -1;
+        for (size_t i = 0; i < raised.size(); ++i)
+            if (raised[i].event == "Stage.OnStageEnded") last = static_cast<int>(i);
+        EXPECT_GT(last, IndexOf(p.end));
+    }
 
     // Physics and steering are back once the ball's own exit (if any) is over.
     Seconds(2.f);

@@ -1,0 +1,46 @@
+#pragma once
+// A list of components in creation order, as the world keeps them for each
+// per-frame hook and for each type looked up by FindObjectsOfType. Taking a
+// component out leaves a hole (so that a list being walked does not shift);
+// Compact() closes the holes at a quiet point of the frame.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class Component;
+
+class ComponentList {
+  public:
+    struct Entry {
+        uint64_t seq;          // the component's creation number: the list is sorted by it
+        Component* component;  // null: taken out
+    };
+
+    /// Appends; `seq` must be above every seq in the list.
+    void Add(uint64_t seq, Component* c) { entries_.push_back({seq, c}); }
+    /// Takes out the component with this creation number, if listed.
+    void Remove(uint64_t seq) {
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), seq,
+                                   [](const Entry& e, uint64_t s) { return e.seq < s; });
+        if (it != entries_.end() && it->seq == seq && it->component) {
+            it->component = nullptr;
+            holes_ = true;
+        }
+    }
+    void Compact() {
+        if (!holes_) return;
+        std::erase_if(entries_, [](const Entry& e) { return e.component == nullptr; });
+        holes_ = false;
+    }
+    size_t size() const { return entries_.size(); }
+    Component* operator[](size_t i) const { return entries_[i].component; }
+    const std::vector<Entry>& entries() const { return entries_; }
+
+  private:
+    std::vector<Entry> entries_;
+    bool holes_ = false;
+};
+
+}  // namespace platform
