@@ -46,7 +46,8 @@ std::vector<Example> JsonExamples() {
                 text.clear();
             } else if (inside) {
                 inside = false;
-                out.push_back({"docs/" + entry.path().filename().string() + ":" + std::to_string(start), text});
+                out.push_back(
+                    {"docs/" + entry.path().filename().string() + ":" + std::to_string(start), text});
             }
         }
     }
