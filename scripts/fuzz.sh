@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 JOBS=${2:-$(nproc)}
 B=build/fuzz
+# The targets write their inputs to files and the store syncs every commit:
+# a memory-backed folder keeps that from being the bottleneck.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 # (clang 14 cannot build the function check of -fsanitize=undefined into coroutines)
 FLAGS="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined"
 LAUNCHER=()

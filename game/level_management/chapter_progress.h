@@ -4,6 +4,8 @@
 // step from one chapter slot to the next that both flows take on an advance.
 #include <string>
 
+#include "platform/core/world.h"
+
 namespace Gloopa::ChapterProgress {
 
 /// What an absent int key reads as.
@@ -35,5 +37,26 @@ int StepToNextSlot(int slotCount, int chapterCount, bool& randomizing);
 /// "<slot>-<chapter> (<name>)(Fake Level <n>) being loaded", with "Random" as
 /// the prefix while randomizing.
 std::string LoadingLine(bool randomizing, const std::string& name);
+
+/// The chapter being played: the looping one while randomizing, else chapter
+/// `chapter` of the database (null when there is no such chapter).
+template <class DB>
+auto ChapterAt(const DB& db, bool randomizing, int chapter) -> decltype(&db.FinalLoopingChapter) {
+    if (randomizing) return &db.FinalLoopingChapter;
+    if (chapter < 0 || chapter >= static_cast<int>(db.Chapters.size())) return nullptr;
+    return &db.Chapters[static_cast<size_t>(chapter)];
+}
+
+/// Reloads the active scene by its name, announcing it first through `onReset`
+/// (with the fake level) when anyone listens. Nothing stored changes.
+template <class ResetEvent>
+void ReloadActiveScene(ResetEvent& onReset) {
+    platform::World* w = platform::World::Current();
+    platform::Scene* active = w ? w->ActiveScene() : nullptr;
+    if (!active) return;
+    const std::string name = active->name();
+    if (onReset.ListenerCount() > 0) onReset.Raise(name, FakeLevel());
+    w->LoadScene(name);
+}
 
 }  // namespace Gloopa::ChapterProgress

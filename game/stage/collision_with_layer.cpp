@@ -25,9 +25,9 @@ void CollisionWithLayer::FixedUpdate() {
     collisionPoint = transform()->position() + offsetCollision;
     std::vector<Collider*> found =
         colliderType == ColliderType::Sphere
-            ? Physics::OverlapSphere(collisionPoint, sphereRadius, collideAgainstLayer)
+            ? Physics::OverlapSphere(collisionPoint, sphereRadius, collideAgainstLayer, true, query_)
             : Physics::OverlapBox(collisionPoint, boxSize * 0.5f, transform()->rotation(),
-                                  collideAgainstLayer);
+                                  collideAgainstLayer, true, query_);
     hitColliders.clear();
     queried_ = true;
     hitColliders.reserve(found.size());

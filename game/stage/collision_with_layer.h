@@ -16,6 +16,7 @@
 #include "platform/core/enum_names.h"
 #include "platform/core/event.h"
 #include "platform/core/field_types.h"
+#include "platform/physics/physics.h"
 
 namespace platform {
 class Collider;
@@ -69,6 +70,9 @@ class CollisionWithLayer : public platform::Component {
 
   private:
     bool queried_ = false;
+    /// The step's query is answered again for nothing while nothing changed
+    /// in the volume (most stages, most of the time).
+    platform::OverlapCache query_;
     static bool IsBlank(const std::string& s);
 };
 

@@ -74,7 +74,7 @@ platform::Routine Pipe::MoveToCurveStartPosition(platform::Ref<platform::Transfo
     elapsedTime = 0.f;
     startTime = Time::time();
     const float moveTime = path->Length() / flowSpeed;
-    while (elapsedTime < moveTime && currentActivePipe.Get() == this) {
+    while (elapsedTime < moveTime && currentActivePipe.Get() == this && path) {
         elapsedTime = Time::time() - startTime;
         if (target) target->SetPosition(path->PointAtFraction(elapsedTime / moveTime));
         co_await platform::NextFrame{};

@@ -62,20 +62,51 @@ void PipePath::AddPiece(const std::string& name, Vec3 centre, Vec3 dir, float di
     r->material.SetMainColor(color);
 }
 
+namespace {
+// FNV-1a over the mesh's inputs, quantised, so an identical pipe maps to the same stored mesh.
+uint64_t ContentKey(const std::vector<Vec3>& centres, float outer, float inner) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](float v) {
+        const auto q = static_cast<int64_t>(std::lround(v * 1000.f));
+        for (int i = 0; i < 8; ++i)
+            h = (h ^ ((static_cast<uint64_t>(q) >> (8 * i)) & 0xFF)) * 1099511628211ull;
+    };
+    mix(outer);
+    mix(inner);
+    for (const Vec3& c : centres) {
+        mix(c.x);
+        mix(c.y);
+        mix(c.z);
+    }
+    return h;
+}
+}  // namespace
+
 void PipePath::DrawTube() {
+    // A clone of a drawn pipe brings its tube along: draw afresh.
+    for (platform::Transform* child : std::vector<platform::Transform*>(transform()->children()))
+        if (child->name() == "TubeMesh" || child->name() == "Outlet") platform::Destroy(child->gameObject());
     const PathCurve& c = Curve();
     if (!c.Valid() || tubeRadius <= 0.f) return;
+    // Rings every pieceLength along the curve, in this object's space.
     const int pieces = std::max(1, static_cast<int>(std::ceil(c.Length() / std::max(0.05f, pieceLength))));
-    const float step = 1.f / static_cast<float>(pieces);
-    const float pieceWorld = c.Length() / static_cast<float>(pieces);
-    for (int i = 0; i < pieces; ++i) {
-        const Vec3 a = c.PointAtFraction(static_cast<float>(i) * step);
-        const Vec3 b = c.PointAtFraction(static_cast<float>(i + 1) * step);
-        if (glm::dot(b - a, b - a) < 1e-10f) continue;
-        // A little overlap hides the joints on bends.
-        AddPiece("TubePiece" + std::to_string(i), (a + b) * 0.5f, glm::normalize(b - a), 2.f * tubeRadius,
-                 pieceWorld * 1.25f, tubeColor, platform::MeshKind::Cylinder);
-    }
+    std::vector<Vec3> centres;
+    centres.reserve(static_cast<size_t>(pieces + 1));
+    for (int i = 0; i <= pieces; ++i)
+        centres.push_back(transform()->InverseTransformPoint(
+            c.PointAtFraction(static_cast<float>(i) / static_cast<float>(pieces))));
+    const Vec3 scale = glm::max(transform()->lossyScale(), Vec3(1e-4f));
+    const float outer = tubeRadius / scale.x, inner = 0.8f * outer;
+    const uint64_t key = platform::RegisterCustomMesh(ContentKey(centres, outer, inner),
+                                                      platform::BuildSweptTube(centres, outer, inner, 18));
+
+    platform::SceneObject* tube = world()->CreateObjectIn(*gameObject()->scene(), "TubeMesh", transform());
+    tube->SetLayer(gameObject()->layer());
+    auto* r = tube->AddComponent<platform::MeshRenderer>();
+    r->mesh = platform::MeshKind::Custom;
+    r->customMesh = key;
+    r->material.SetMainColor(tubeColor);
+
     if (endRing)
         AddPiece("Outlet", c.LastVertex(), c.TangentAtFraction(1.f), 2.6f * tubeRadius, 0.3f, endRingColor,
                  platform::MeshKind::Tube);

@@ -1,8 +1,8 @@
 #pragma once
 // The curve a pipe carries the ball along: authored control points (local to
 // this object) joined by a smooth curve, queried in world space by fraction of
-// its length at constant speed, and drawn as a tube of short cylinder pieces
-// that follow the curve.
+// its length at constant speed, and drawn as a tube mesh swept along the
+// curve.
 #include <string>
 #include <vector>
 
@@ -19,8 +19,8 @@ class PipePath : public platform::Component {
     std::vector<platform::Vec3> points;
     /// Radius of the drawn tube (world units); 0 draws nothing.
     float tubeRadius = 0.62f;
-    /// Length of one drawn tube piece along the curve.
-    float pieceLength = 0.45f;
+    /// Distance along the curve between two rings of the drawn tube.
+    float pieceLength = 0.25f;
     platform::Color tubeColor{0.36f, 0.78f, 1.f, 1.f};
     /// Draws a wider ring at the curve's end (an outlet).
     bool endRing = false;

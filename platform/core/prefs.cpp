@@ -84,11 +84,15 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
         case OpenResult::Corrupt:
             break;
     }
+    // Rows the damaged file still gave up are carried into the fresh store.
+    const auto salvaged = std::move(p->values_);
     p->values_.clear();
     const std::string moved = MoveAside(path);
     Log::Error(store + " is damaged (" + why + "); " +
                (moved.empty() ? std::string("it could not be moved aside") : "moved it to '" + moved + "'") +
-               " and starting with an empty store.");
+               (salvaged.empty() ? std::string(" and starting with an empty store.")
+                                 : " and starting a new store with the " + std::to_string(salvaged.size()) +
+                                       " values it still held."));
     std::string again;
     if (p->OpenFile(again) != OpenResult::Ok) {
         // Already reported once; the run goes on with the memory copy.
@@ -96,6 +100,7 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
         p->db_ = nullptr;
         p->values_.clear();
     }
+    for (const auto& [key, value] : salvaged) p->Write(key, value);
     return p;
 }
 
@@ -162,8 +167,11 @@ Prefs::OpenResult Prefs::OpenFile(std::string& why) {
     if (rc == SQLITE_OK) rc = Exec(db_, kSchema);
     if (rc == SQLITE_OK) rc = ReadAll(db_);
     if (rc == SQLITE_OK) {
-        // A quick check reports damage as rows of text, not as a result code.
-        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+        // The check reports damage as rows of text, not as a result code. The
+        // full check also compares the key index with the table: a store whose
+        // index disagrees would send a write to another key's row. The store is
+        // a handful of rows, so the full check costs nothing.
+        rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr);
         if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
             const unsigned char* t = sqlite3_column_text(st, 0);
             if (!t || std::string(reinterpret_cast<const char*>(t)) != "ok") rc = SQLITE_CORRUPT;

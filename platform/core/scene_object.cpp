@@ -16,6 +16,26 @@ void SceneObject::RefreshActive() {
         for (Transform* c : transform_->children()) c->gameObject()->RefreshActive();
 }
 
+void SceneObject::SetName(std::string n) {
+    if (n == name_) return;
+    std::string old = std::move(name_);
+    name_ = std::move(n);
+    if (world_) world_->Reindex(this, old, name_, false);
+}
+
+void SceneObject::SetTag(std::string t) {
+    if (t == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(t);
+    if (world_) world_->Reindex(this, old, tag_, true);
+}
+
+void SceneObject::SetLayer(int l) {
+    if (layer_ == l) return;
+    layer_ = l;
+    if (transform_ && transform_->watchers_ > 0) transform_->NoteChanged();
+}
+
 void SceneObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     const bool was = activeInHierarchy();

@@ -25,12 +25,12 @@ class SceneObject : public Object {
     ~SceneObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string n) { name_ = std::move(n); }
+    void SetName(std::string n);
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string t);
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void SetLayer(int l) { layer_ = l; }
+    void SetLayer(int l);
 
     bool activeSelf() const { return activeSelf_; }
     /// Active itself and every parent too (kept up to date on activation and
@@ -92,6 +92,7 @@ class SceneObject : public Object {
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    uint64_t place_ = 0;  // order of arrival in its scene (the world numbers them)
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     World* world_ = nullptr;

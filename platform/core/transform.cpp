@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/world.h"
+
 namespace platform {
 
 const std::vector<Transform*>& ChildrenOf(const Transform* t) { return t->children(); }
@@ -10,7 +12,22 @@ SceneObject* ObjectOf(const Transform* t) { return t->gameObject(); }
 
 void Transform::Touch() {
     ++changeStamp_;
+    if (watchers_ > 0) NoteChanged();
     for (Transform* c : children_) c->Touch();
+}
+
+void Transform::NoteChanged() {
+    if (reportedTo_) return;
+    if (World* w = world()) {
+        reportedTo_ = w;
+        w->changedTransforms_.push_back(this);
+    }
+}
+
+void Transform::Watch(bool on) { watchers_ = std::max(0, watchers_ + (on ? 1 : -1)); }
+
+Transform::~Transform() {
+    if (reportedTo_) std::erase(reportedTo_->changedTransforms_, this);
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

@@ -74,16 +74,25 @@ class Transform : public Component {
     /// to notice script moves.
     uint64_t changeStamp() const { return changeStamp_; }
 
+    /// A watched transform is reported to the world (World::TakeChangedTransforms)
+    /// when it or an ancestor is written, or its object's layer changes, so
+    /// that physics re-reads only what changed. Counted: each watcher adds one.
+    void Watch(bool on);
+    ~Transform() override;
+
   private:
     friend class SceneObject;
     friend class World;
     void Touch();
+    void NoteChanged();
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t changeStamp_ = 1;
+    int watchers_ = 0;
+    World* reportedTo_ = nullptr;  // set while listed in that world's changed transforms
 };
 
 }  // namespace platform

@@ -74,6 +74,12 @@ void World::Step(float dt) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd(*this);
 }
 
+void World::TakeChangedTransforms(std::vector<Transform*>& out) {
+    out.swap(changedTransforms_);
+    changedTransforms_.clear();
+    for (Transform* t : out) t->reportedTo_ = nullptr;
+}
+
 void World::RunFor(float seconds, float dt) {
     const double end = clock_.unscaledTime + seconds - 1e-6;
     while (clock_.unscaledTime < end) Step(dt);
@@ -215,7 +221,9 @@ SceneObject* World::CreateObjectIn(Scene& scene, const std::string& name, Transf
     raw->name_ = name;
     raw->scene_ = &scene;
     raw->world_ = this;
+    raw->place_ = nextPlace_++;
     scene.objects_.push_back(std::move(o));
+    Index(raw);
     raw->AddComponent<Transform>();
     if (parent) raw->transform_->SetParent(parent, false);
     return raw;
@@ -311,6 +319,7 @@ void World::DontDestroyOnLoad(SceneObject* object) {
         auto it = std::find_if(from->objects_.begin(), from->objects_.end(),
                                [so](auto& p) { return p.get() == so; });
         if (it == from->objects_.end()) continue;
+        so->place_ = nextPlace_++;
         persistent_->objects_.push_back(std::move(*it));
         from->objects_.erase(it);
         so->scene_ = persistent_;
@@ -386,32 +395,64 @@ void World::ResumeRoutines() {
 
 // --- Finding -----------------------------------------------------------------
 
+void World::Index(SceneObject* o) {
+    byName_[o->name_].emplace_back(o);
+    byTag_[o->tag_].emplace_back(o);
+}
+
+void World::Reindex(SceneObject* o, const std::string& from, const std::string& to, bool tag) {
+    ObjectIndex& index = tag ? byTag_ : byName_;
+    if (auto it = index.find(from); it != index.end()) {
+        std::erase_if(it->second, [o](const Ref<SceneObject>& r) {
+            SceneObject* p = r.GetEvenIfDying();
+            return !p || p == o;
+        });
+        if (it->second.empty()) index.erase(it);
+    }
+    index[to].emplace_back(o);
+}
+
+std::vector<SceneObject*> World::Listed(ObjectIndex& index, const std::string& key) const {
+    std::vector<SceneObject*> out;
+    auto it = index.find(key);
+    if (it == index.end()) return out;
+    std::erase_if(it->second, [](const Ref<SceneObject>& r) { return !r.GetEvenIfDying(); });
+    for (const Ref<SceneObject>& r : it->second)
+        if (SceneObject* o = r.Get(); o && o->activeInHierarchy()) out.push_back(o);
+    if (out.size() > 1) {
+        // Scene order first, then the order of arrival in the scene.
+        auto sceneIndex = [this](const Scene* s) {
+            for (size_t i = 0; i < scenes_.size(); ++i)
+                if (scenes_[i].get() == s) return i;
+            return scenes_.size();
+        };
+        std::stable_sort(out.begin(), out.end(), [&](const SceneObject* a, const SceneObject* b) {
+            const size_t sa = sceneIndex(a->scene_), sb = sceneIndex(b->scene_);
+            return sa != sb ? sa < sb : a->place_ < b->place_;
+        });
+    }
+    return out;
+}
+
 SceneObject* World::FindWithTag(const std::string& tag) const {
-    for (auto& s : scenes_)
-        for (auto& o : s->objects_)
-            if (o->tag_ == tag && o->IsAlive() && o->activeInHierarchy()) return o.get();
-    return nullptr;
+    std::vector<SceneObject*> found = Listed(byTag_, tag);
+    return found.empty() ? nullptr : found.front();
 }
 
 std::vector<SceneObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
-    std::vector<SceneObject*> out;
-    for (auto& s : scenes_)
-        for (auto& o : s->objects_)
-            if (o->tag_ == tag && o->IsAlive() && o->activeInHierarchy()) out.push_back(o.get());
-    return out;
+    return Listed(byTag_, tag);
 }
 
 SceneObject* World::Find(const std::string& path) const {
     const size_t slash = path.find('/');
-    for (auto& s : scenes_)
-        for (auto& o : s->objects_) {
-            if (!o->IsAlive() || !o->activeInHierarchy()) continue;
-            if (slash == std::string::npos) {
-                if (o->name_ == path) return o.get();
-            } else if (!o->transform()->parent() && o->name_ == path.substr(0, slash)) {
-                if (Transform* t = o->transform()->Find(path.substr(slash + 1))) return t->gameObject();
-            }
-        }
+    if (slash == std::string::npos) {
+        std::vector<SceneObject*> found = Listed(byName_, path);
+        return found.empty() ? nullptr : found.front();
+    }
+    const std::string rest = path.substr(slash + 1);
+    for (SceneObject* o : Listed(byName_, path.substr(0, slash)))
+        if (!o->transform()->parent())
+            if (Transform* t = o->transform()->Find(rest)) return t->gameObject();
     return nullptr;
 }
 

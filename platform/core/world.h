@@ -149,6 +149,10 @@ class World {
     /// The run's shared services (asset database, SDK sink, ...); they go with
     /// the world, after its objects.
     Services& services() { return services_; }
+
+    /// Watched transforms (Transform::Watch) written, or whose object changed
+    /// layer, since the last call, each once, in the order first changed.
+    void TakeChangedTransforms(std::vector<Transform*>& out);
     /// Sends OnApplicationPause to every live component.
     void SetPaused(bool paused);
 
@@ -178,6 +182,7 @@ class World {
     // goes through them).
     friend class Component;
     friend class SceneObject;
+    friend class Transform;
     void RegisterComponent(Component* c);
     void ActivateChanged(SceneObject* o, bool wasActive);
     void ComponentEnabledChanged(Component* c);
@@ -207,6 +212,15 @@ class World {
     void CompactComponents();
     void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) const;
     void RunHook(ComponentList& list, void (Component::*hook)());
+
+    // Objects by name and by tag, for Find and FindWithTag; entries of
+    // destroyed objects are dropped when a list is read.
+    using ObjectIndex = std::unordered_map<std::string, std::vector<Ref<SceneObject>>>;
+    void Index(SceneObject* o);
+    void Reindex(SceneObject* o, const std::string& from, const std::string& to, bool tag);
+    /// The live, active objects listed under `key`, in the order a walk of
+    /// the scenes would meet them.
+    std::vector<SceneObject*> Listed(ObjectIndex& index, const std::string& key) const;
 
     // Per-type lists for FindObjectsOfType; a component's dynamic type decides
     // once which lists it joins.
@@ -257,6 +271,9 @@ class World {
     std::string failedScene_;
     std::string lastGoodScene_;
 
+    std::vector<Transform*> changedTransforms_;
+    mutable ObjectIndex byName_, byTag_;
+    uint64_t nextPlace_ = 1;
     std::vector<Component*> components_;  // creation order; nulls compacted at frame end
     uint64_t nextSeq_ = 1;
     // The components each per-frame hook is called on, and those not started yet.

@@ -7,10 +7,25 @@
 
 namespace platform {
 
+void CameraBrain::Enlist(VirtualCamera* v) {
+    Delist(v);
+    enabled_.emplace_back(v);
+}
+
+void CameraBrain::Delist(VirtualCamera* v) {
+    std::erase_if(enabled_, [v](const Ref<VirtualCamera>& r) {
+        VirtualCamera* p = r.GetEvenIfDying();
+        return !p || p == v;
+    });
+}
+
 VirtualCamera* CameraBrain::ChooseLive(const World& world) {
+    const CameraBrain* brain = world.GetSystem<CameraBrain>();
+    if (!brain) return nullptr;  // virtual cameras make the brain when they wake
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : world.FindObjectsOfType<VirtualCamera>()) {
-        if (!v->enabled()) continue;
+    for (const Ref<VirtualCamera>& r : brain->enabled_) {
+        VirtualCamera* v = r.Get();
+        if (!v || !v->enabled() || !v->gameObject()->activeInHierarchy()) continue;
         if (!best || v->priority > best->priority ||
             (v->priority == best->priority && v->activationStamp() > best->activationStamp()))
             best = v;

@@ -24,6 +24,11 @@ class CameraBrain : public WorldSystem {
     /// active objects, the most recently enabled on a tie; null if none.
     static VirtualCamera* ChooseLive(const World& world);
 
+    /// Virtual cameras join the brain's list when enabled and leave it when
+    /// disabled, so choosing looks at the enabled ones only.
+    void Enlist(VirtualCamera* v);
+    void Delist(VirtualCamera* v);
+
     /// Null when no virtual camera is live.
     VirtualCamera* activeCamera() const { return active_.Get(); }
     bool isBlending() const { return blendDuration_ > 0 && blendElapsed_ < blendDuration_; }
@@ -45,6 +50,7 @@ class CameraBrain : public WorldSystem {
     };
     static Pose PoseOf(const VirtualCamera& v);
 
+    std::vector<Ref<VirtualCamera>> enabled_;  // in the order enabled
     Ref<VirtualCamera> active_;
     Ref<VirtualCamera> from_;  // outgoing camera, followed live while it exists
     Ref<Camera> camera_;       // main camera the brain drove last

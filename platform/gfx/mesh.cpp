@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace platform {
 
@@ -9,6 +10,7 @@ bool MeshParams::operator==(const MeshParams& o) const { return Key() == o.Key()
 
 uint64_t MeshParams::Key() const {
     uint64_t k = static_cast<uint64_t>(kind) + 1;
+    if (kind == MeshKind::Custom) return k | (customKey << 8);
     if (kind != MeshKind::RingTile) return k;
     // Quantise to 1/1000 so that values read from files hash stably.
     auto q = [](float v) {
@@ -228,9 +230,88 @@ void Quad(Builder& b) {
 
 }  // namespace
 
+namespace {
+std::unordered_map<uint64_t, MeshData>& CustomMeshes() {
+    static std::unordered_map<uint64_t, MeshData> meshes;
+    return meshes;
+}
+}  // namespace
+
+uint64_t RegisterCustomMesh(uint64_t contentKey, MeshData data) {
+    const uint64_t key = contentKey & 0x00FFFFFFFFFFFFFFull;  // what MeshParams::Key keeps
+    CustomMeshes().try_emplace(key, std::move(data));
+    return key;
+}
+
+MeshData BuildSweptTube(const std::vector<Vec3>& centres, float outerRadius, float innerRadius, int sides) {
+    Builder b;
+    const size_t n = centres.size();
+    sides = std::max(3, sides);
+    if (n < 2) return b.m;
+    // Tangents by central differences; a normal carried along by the smallest turn at each ring.
+    std::vector<Vec3> tangent(n), normal(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vec3 d = centres[std::min(i + 1, n - 1)] - centres[i > 0 ? i - 1 : 0];
+        tangent[i] = glm::length(d) > 1e-6f ? glm::normalize(d) : (i > 0 ? tangent[i - 1] : Vec3(0, 0, 1));
+    }
+    const Vec3 seed = std::fabs(tangent[0].y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+    normal[0] = glm::normalize(glm::cross(glm::cross(tangent[0], seed), tangent[0]));
+    for (size_t i = 1; i < n; ++i) {
+        const Vec3 carried = normal[i - 1] - tangent[i] * glm::dot(normal[i - 1], tangent[i]);
+        normal[i] = glm::length(carried) > 1e-6f ? glm::normalize(carried) : normal[i - 1];
+    }
+    auto radial = [&](size_t i, int j) {
+        const float a = 2.f * kPi * static_cast<float>(j) / static_cast<float>(sides);
+        const Vec3 binormal = glm::cross(tangent[i], normal[i]);
+        return normal[i] * std::cos(a) + binormal * std::sin(a);
+    };
+    // Rings of vertices: outer wall, then inner wall (normals inwards).
+    const uint32_t ring = static_cast<uint32_t>(sides + 1);
+    for (int wall = 0; wall < 2; ++wall) {
+        const float r = wall == 0 ? outerRadius : innerRadius;
+        for (size_t i = 0; i < n; ++i)
+            for (int j = 0; j <= sides; ++j) {
+                const Vec3 dir = radial(i, j);
+                b.Vertex(centres[i] + dir * r, wall == 0 ? dir : -dir,
+                         {static_cast<float>(i) / static_cast<float>(n - 1), static_cast<float>(j) / sides});
+            }
+    }
+    const uint32_t inner = static_cast<uint32_t>(n) * ring;
+    for (int wall = 0; wall < 2; ++wall)
+        for (size_t i = 0; i + 1 < n; ++i)
+            for (int j = 0; j < sides; ++j) {
+                const uint32_t a =
+                    (wall ? inner : 0) + static_cast<uint32_t>(i) * ring + static_cast<uint32_t>(j);
+                const Vec3 out = radial(i, j) * (wall ? -1.f : 1.f);
+                b.Quad(a, a + 1, a + ring + 1, a + ring, out);
+            }
+    // Flat rims joining the two walls at each end.
+    for (int end = 0; end < 2; ++end) {
+        const size_t i = end == 0 ? 0 : n - 1;
+        const Vec3 facing = end == 0 ? -tangent[i] : tangent[i];
+        for (int j = 0; j < sides; ++j) {
+            const Vec3 o0 = centres[i] + radial(i, j) * outerRadius,
+                       o1 = centres[i] + radial(i, j + 1) * outerRadius;
+            const Vec3 i0 = centres[i] + radial(i, j) * innerRadius,
+                       i1 = centres[i] + radial(i, j + 1) * innerRadius;
+            b.FlatQuad(o0, o1, i1, i0, facing);
+        }
+    }
+    b.m.boundsMin = b.m.boundsMax = b.m.vertices[0].position;
+    for (const auto& v : b.m.vertices) {
+        b.m.boundsMin = glm::min(b.m.boundsMin, v.position);
+        b.m.boundsMax = glm::max(b.m.boundsMax, v.position);
+    }
+    return b.m;
+}
+
 MeshData BuildMesh(const MeshParams& params) {
     Builder b;
     switch (params.kind) {
+        case MeshKind::Custom:
+            if (auto it = CustomMeshes().find(params.customKey); it != CustomMeshes().end())
+                return it->second;
+            break;
         case MeshKind::Sphere:
             Sphere(b);
             break;

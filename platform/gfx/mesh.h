@@ -14,6 +14,7 @@
 //             thickness 0.12, with a raised rim on both faces
 //   Spike     cone: base radius 0.5 at y = 0, tip at y = 1
 //   Quad      1 x 1 in the XY plane facing -Z
+//   Custom    a mesh built by game code and stored with RegisterCustomMesh
 #include <cstdint>
 #include <vector>
 
@@ -22,8 +23,9 @@
 
 namespace platform {
 
-enum class MeshKind { Sphere, Box, Pyramid, RingTile, Cylinder, Tube, Coin, Spike, Quad };
-GLOOPA_ENUM(MeshKind, "Sphere", "Box", "Pyramid", "RingTile", "Cylinder", "Tube", "Coin", "Spike", "Quad")
+enum class MeshKind { Sphere, Box, Pyramid, RingTile, Cylinder, Tube, Coin, Spike, Quad, Custom };
+GLOOPA_ENUM(MeshKind, "Sphere", "Box", "Pyramid", "RingTile", "Cylinder", "Tube", "Coin", "Spike", "Quad",
+            "Custom")
 
 struct MeshParams {
     MeshKind kind = MeshKind::Box;
@@ -32,6 +34,8 @@ struct MeshParams {
     float outerRadius = 4.f;
     float arcDegrees = 30.f;
     float thickness = 0.5f;
+    // Custom meshes only: the key returned by RegisterCustomMesh.
+    uint64_t customKey = 0;
 
     bool operator==(const MeshParams& o) const;
     /// Identity for mesh caches: parameters that do not shape this kind are ignored.
@@ -49,6 +53,16 @@ struct MeshData {
     std::vector<uint32_t> indices;  // triangles, clockwise seen from outside (left-handed front faces)
     Vec3 boundsMin{0}, boundsMax{0};
 };
+
+/// Stores a mesh built by game code under a key derived from its content and
+/// returns the key to put in MeshParams::customKey. Registering the same key
+/// again keeps the stored mesh, so a level that is reloaded reuses its meshes.
+uint64_t RegisterCustomMesh(uint64_t contentKey, MeshData data);
+
+/// An open pipe swept along a line of centres (at least two): outer and inner
+/// walls and flat rims at both ends, the cross-section carried along without
+/// twisting.
+MeshData BuildSweptTube(const std::vector<Vec3>& centres, float outerRadius, float innerRadius, int sides);
 
 /// Builds the mesh for the given parameters. Nonsensical ring values (inner >=
 /// outer, arc <= 0) are clamped into a thin valid tile rather than failing.

@@ -16,6 +16,7 @@ MeshParams MeshRenderer::meshParams() const {
     p.outerRadius = outerRadius;
     p.arcDegrees = arcDegrees;
     p.thickness = thickness;
+    p.customKey = customMesh;
     return p;
 }
 

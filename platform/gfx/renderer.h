@@ -28,6 +28,8 @@ class MeshRenderer : public Renderer {
     MeshKind mesh = MeshKind::Box;
     /// Ring tiles: inner/outer radius, arc in degrees and thickness (top at y = 0).
     float innerRadius = 2.f, outerRadius = 4.f, arcDegrees = 30.f, thickness = 0.5f;
+    /// Custom meshes: the key from RegisterCustomMesh (set by code, not by scene files).
+    uint64_t customMesh = 0;
 
     MeshParams meshParams() const override;
 };

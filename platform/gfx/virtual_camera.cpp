@@ -23,7 +23,14 @@ Quat VirtualCamera::LiveRotation() const {
 
 void VirtualCamera::Awake() { world()->System<CameraBrain>(); }
 
-void VirtualCamera::OnEnable() { activationStamp_ = gNextActivation++; }
+void VirtualCamera::OnEnable() {
+    activationStamp_ = gNextActivation++;
+    world()->System<CameraBrain>().Enlist(this);
+}
+
+void VirtualCamera::OnDisable() {
+    if (auto* brain = world()->GetSystem<CameraBrain>()) brain->Delist(this);
+}
 
 GLOOPA_COMPONENT(VirtualCamera, "VirtualCamera") {
     t.Field("priority", &VirtualCamera::priority);

@@ -26,6 +26,7 @@ class VirtualCamera : public Component {
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
   private:
     uint64_t activationStamp_ = 0;

@@ -53,6 +53,19 @@ std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfE
              : std::vector<Collider*>{};
 }
 
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, int layerMask,
+                                              bool hitTriggers, OverlapCache& cache) {
+    PhysicsSystem* s = Current();
+    return s ? s->OverlapSphere(center, radius, layerMask, hitTriggers, &cache) : std::vector<Collider*>{};
+}
+
+std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
+                                           int layerMask, bool hitTriggers, OverlapCache& cache) {
+    PhysicsSystem* s = Current();
+    return s ? s->OverlapBox(center, halfExtents, rotation, layerMask, hitTriggers, &cache)
+             : std::vector<Collider*>{};
+}
+
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, bool hitTriggers) {
     PhysicsSystem* s = Current();

@@ -3,10 +3,12 @@
 // and gravity act on the current world's PhysicsSystem; the layer collision
 // matrix is one of the world's services (the start-up helper fills it from
 // settings.json).
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/layers.h"
 #include "platform/core/math.h"
+#include "platform/core/object.h"
 
 namespace platform {
 
@@ -20,6 +22,27 @@ struct RaycastHit {
 };
 
 constexpr int kAllLayers = ~0;
+
+/// Remembers one overlap query and its answer, for a caller that asks the same
+/// question every physics step (a sensor volume): while nothing in the
+/// simulation changed where the query looks, the answer is given again
+/// without querying. Answers are the same as the plain query's.
+class OverlapCache {
+  public:
+    void Clear() { epoch_ = 0; }
+
+  private:
+    friend class PhysicsSystem;
+    const void* system_ = nullptr;
+    uint64_t epoch_ = 0;  // 0: empty
+    int shape_ = 0;       // 1 sphere, 2 box
+    Vec3 center_{0}, half_{0};
+    Quat rotation_{1, 0, 0, 0};
+    int mask_ = 0;
+    bool triggers_ = true;
+    Vec3 min_{0}, max_{0};
+    std::vector<Ref<Collider>> found_;
+};
 
 class Physics {
   public:
@@ -35,6 +58,12 @@ class Physics {
     static std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
                                              const Quat& rotation, int layerMask = kAllLayers,
                                              bool hitTriggers = true);
+    /// The same queries, answered from `cache` when nothing changed there.
+    static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask,
+                                                bool hitTriggers, OverlapCache& cache);
+    static std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                             const Quat& rotation, int layerMask, bool hitTriggers,
+                                             OverlapCache& cache);
     /// Closest collider along the ray (colliders containing the origin are not
     /// hit). `direction` need not be normalised.
     static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = 1e5f,

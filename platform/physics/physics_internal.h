@@ -54,6 +54,12 @@ struct ColliderHandle : PhysRecord {
     bool forceRebuild = true;
     bool readd = false;
     bool standalone() const { return owner == nullptr || trigger; }
+    // Sync bookkeeping: listed for the next sync; synced every step (it rides
+    // a body); the box last reported to queries.
+    bool pending = false;
+    bool rider = false;
+    bool hasAabb = false;
+    btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
 };
 
 struct BodyHandle : PhysRecord {
@@ -83,6 +89,10 @@ struct BodyHandle : PhysRecord {
     /// Velocity before the latest step (contact relative velocities).
     Vec3 preStepVelocity{0};
     bool kinematicMoved = false;
+    /// The box last reported to queries; noteAgain reports it once more.
+    bool hasAabb = false;
+    bool noteAgain = false;
+    btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
 };
 
 /// Contact pair key: (lower collider id, higher collider id, trigger pair).
@@ -125,6 +135,37 @@ struct PhysicsSystem::Impl {
     bool aabbsStale = false;
     unsigned matrixVersion = ~0u;
     std::map<PairKey, PairState> touching;  // after the latest step
+
+    // What the next sync looks at besides the bodies: colliders whose objects
+    // moved or changed layer (their transforms are watched), colliders added
+    // or marked dirty, and colliders riding a body. Static colliders that
+    // nothing touched are not read at all.
+    std::vector<Transform*> changed;
+    std::map<const Transform*, std::vector<ColliderHandle*>> byTransform;
+    std::vector<ColliderHandle*> pending;
+    std::vector<ColliderHandle*> riders;
+    std::vector<ColliderHandle*> todo;  // scratch of Sync
+    void Pend(ColliderHandle* h) {
+        if (!h->pending) {
+            h->pending = true;
+            pending.push_back(h);
+        }
+    }
+
+    /// Boxes of the simulation that changed, numbered; an overlap cache is
+    /// still good while no box changed since it was filled overlaps its query.
+    struct Change {
+        uint64_t epoch;
+        btVector3 min, max;
+    };
+    std::vector<Change> changes;
+    uint64_t epoch = 0;    // number of the latest change
+    uint64_t dropped = 0;  // changes up to this number are forgotten
+    void NoteChange(const btVector3& min, const btVector3& max);
+    /// Notes that an object's box went from (had, oldMin..oldMax) to newMin..newMax.
+    void NoteMove(bool had, btVector3& oldMin, btVector3& oldMax, const btVector3& newMin,
+                  const btVector3& newMax);
+    bool ChangedSince(uint64_t since, const btVector3& min, const btVector3& max) const;
 };
 
 /// The collider behind a contact point on `o` (child `index` of a compound).

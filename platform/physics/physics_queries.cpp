@@ -1,5 +1,6 @@
 // Overlap and ray queries, the broadphase pair filter, and mapping Bullet
 // objects back to colliders.
+#include <algorithm>
 #include <map>
 
 #include "platform/physics/physics.h"
@@ -127,20 +128,101 @@ bool QueryAccepts(const ColliderHandle* h, int layerMask, bool hitTriggers) {
 
 // --- PhysicsSystem queries -------------------------------------------------------
 
+namespace {
+
+// Changed boxes are widened by this much before they are compared with a
+// query's box, so that margins and contact thresholds never hide a change.
+constexpr float kChangePad = 0.1f;
+
+}  // namespace
+
+void PhysicsSystem::Impl::NoteChange(const btVector3& min, const btVector3& max) {
+    const btVector3 pad(kChangePad, kChangePad, kChangePad);
+    changes.push_back({++epoch, min - pad, max + pad});
+    if (changes.size() > 8192) {
+        // Caches older than what is kept are filled afresh.
+        const size_t drop = changes.size() / 2;
+        dropped = changes[drop - 1].epoch;
+        changes.erase(changes.begin(), changes.begin() + static_cast<long>(drop));
+    }
+}
+
+void PhysicsSystem::Impl::NoteMove(bool had, btVector3& oldMin, btVector3& oldMax, const btVector3& newMin,
+                                   const btVector3& newMax) {
+    if (had && oldMin == newMin && oldMax == newMax) return;
+    btVector3 mn = newMin, mx = newMax;
+    if (had) {
+        mn.setMin(oldMin);
+        mx.setMax(oldMax);
+    }
+    NoteChange(mn, mx);
+    oldMin = newMin;
+    oldMax = newMax;
+}
+
+bool PhysicsSystem::Impl::ChangedSince(uint64_t since, const btVector3& min, const btVector3& max) const {
+    auto it = std::upper_bound(changes.begin(), changes.end(), since,
+                               [](uint64_t e, const Change& c) { return e < c.epoch; });
+    for (; it != changes.end(); ++it)
+        if (it->min.x() <= max.x() && it->max.x() >= min.x() && it->min.y() <= max.y() &&
+            it->max.y() >= min.y() && it->min.z() <= max.z() && it->max.z() >= min.z())
+            return true;
+    return false;
+}
+
 std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vec3& center, float radius, int layerMask,
-                                                    bool hitTriggers) {
+                                                    bool hitTriggers, OverlapCache* cache) {
     Sync();
     btSphereShape sphere(std::max(radius, 1e-5f));
-    return Overlap(*impl_, sphere, ToBt(center, Quat(1, 0, 0, 0)), layerMask, hitTriggers);
+    const btTransform pose = ToBt(center, Quat(1, 0, 0, 0));
+    if (!cache) return Overlap(*impl_, sphere, pose, layerMask, hitTriggers);
+    return Cached(*cache, 1, center, Vec3(radius), Quat(1, 0, 0, 0), layerMask, hitTriggers, sphere, pose);
+}
+
+std::vector<Collider*> PhysicsSystem::Cached(OverlapCache& c, int shape, const Vec3& center, const Vec3& half,
+                                             const Quat& rotation, int layerMask, bool hitTriggers,
+                                             btCollisionShape& s, const btTransform& pose) {
+    Impl& I = *impl_;
+    btVector3 mn, mx;
+    s.getAabb(pose, mn, mx);
+    std::vector<Collider*> out;
+    const Vec3 qmin = FromBt(mn), qmax = FromBt(mx);
+    const bool same = c.system_ == this && c.epoch_ != 0 && c.shape_ == shape && c.center_ == center &&
+                      c.half_ == half && c.rotation_ == rotation && c.mask_ == layerMask &&
+                      c.triggers_ == hitTriggers && c.min_ == qmin && c.max_ == qmax;
+    if (same && c.epoch_ - 1 >= I.dropped && !I.ChangedSince(c.epoch_ - 1, mn, mx)) {
+        c.epoch_ = I.epoch + 1;  // the answer holds up to now
+        // A collider destroyed since is gone from the answer, as from a fresh query.
+        out.reserve(c.found_.size());
+        for (const Ref<Collider>& r : c.found_)
+            if (Collider* col = r.Get()) out.push_back(col);
+        return out;
+    }
+    c.system_ = this;
+    c.shape_ = shape;
+    c.center_ = center;
+    c.half_ = half;
+    c.rotation_ = rotation;
+    c.mask_ = layerMask;
+    c.triggers_ = hitTriggers;
+    c.min_ = qmin;
+    c.max_ = qmax;
+    out = Overlap(I, s, pose, layerMask, hitTriggers);
+    c.found_.assign(out.begin(), out.end());
+    c.epoch_ = I.epoch + 1;  // changes numbered above I.epoch come after this answer
+    return out;
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapBox(const Vec3& center, const Vec3& halfExtents,
-                                                 const Quat& rotation, int layerMask, bool hitTriggers) {
+                                                 const Quat& rotation, int layerMask, bool hitTriggers,
+                                                 OverlapCache* cache) {
     Sync();
     const Vec3 h = glm::max(glm::abs(halfExtents), Vec3(1e-5f));
     btBoxShape box(ToBt(h));
     box.setMargin(std::min(0.04f, 0.2f * std::min({h.x, h.y, h.z})));
-    return Overlap(*impl_, box, ToBt(center, glm::normalize(rotation)), layerMask, hitTriggers);
+    const btTransform pose = ToBt(center, glm::normalize(rotation));
+    if (!cache) return Overlap(*impl_, box, pose, layerMask, hitTriggers);
+    return Cached(*cache, 2, center, halfExtents, rotation, layerMask, hitTriggers, box, pose);
 }
 
 bool PhysicsSystem::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,

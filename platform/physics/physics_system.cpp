@@ -59,6 +59,9 @@ void PhysicsSystem::Add(Collider* c) {
     h->collider = c;
     h->id = c->InstanceId();
     c->handle_ = h.get();
+    impl_->Pend(h.get());
+    impl_->byTransform[c->transform()].push_back(h.get());
+    c->transform()->Watch(true);
     impl_->colliders[h->id] = std::move(h);
 }
 
@@ -66,6 +69,16 @@ void PhysicsSystem::Remove(Collider* c) {
     ColliderHandle* h = c->handle_;
     if (!h) return;
     Impl& I = *impl_;
+    // Queries that saw it, or its body, answer afresh.
+    if (h->hasAabb) I.NoteChange(h->aabbMin, h->aabbMax);
+    if (h->owner && h->owner->hasAabb) I.NoteChange(h->owner->aabbMin, h->owner->aabbMax);
+    if (auto it = I.byTransform.find(c->transform()); it != I.byTransform.end()) {
+        std::erase(it->second, h);
+        if (it->second.empty()) I.byTransform.erase(it);
+    }
+    if (h->pending) std::erase(I.pending, h);
+    if (h->rider) std::erase(I.riders, h);
+    c->transform()->Watch(false);
     RemoveObject(I.world, h->object.get());
     if (h->owner && !h->trigger) {
         // The owner's shape may still point at ours until its rebuild.
@@ -92,6 +105,7 @@ void PhysicsSystem::Remove(Rigidbody* b) {
     BodyHandle* h = b->handle_;
     if (!h) return;
     Impl& I = *impl_;
+    if (h->hasAabb) I.NoteChange(h->aabbMin, h->aabbMax);
     if (h->rb) {
         if (h->rb->getBroadphaseHandle()) I.world.removeRigidBody(h->rb.get());
         // Keep what the body was doing in case it is enabled again.
@@ -122,7 +136,10 @@ void PhysicsSystem::MarkDirty(Rigidbody* b) {
 }
 
 void PhysicsSystem::MarkDirty(Collider* c) {
-    if (c->handle_) c->handle_->forceRebuild = true;
+    if (c->handle_) {
+        c->handle_->forceRebuild = true;
+        impl_->Pend(c->handle_);
+    }
 }
 
 int PhysicsSystem::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
@@ -138,15 +155,37 @@ void PhysicsSystem::SetGravity(const Vec3& g) {
 
 void PhysicsSystem::Sync() {
     Impl& I = *impl_;
+    bool everything = false;
     if (I.matrixVersion != Physics::LayerMatrixVersion()) {
         // Existing broadphase pairs were filtered with the old matrix.
         I.matrixVersion = Physics::LayerMatrixVersion();
         for (auto& [id, b] : I.bodies) b->readd = true;
         for (auto& [id, c] : I.colliders) c->readd = true;
+        everything = true;
     }
+    world_.TakeChangedTransforms(I.changed);
     const bool structure = I.structureDirty;
     I.structureDirty = false;
-    for (auto& [id, c] : I.colliders) SyncCollider(*c, structure);
+    if (structure || everything) {
+        for (auto& [id, c] : I.colliders) SyncCollider(*c, structure);
+    } else {
+        // Only what may have changed, in the same order as a full pass.
+        std::vector<ColliderHandle*>& todo = I.todo;
+        todo.clear();
+        for (const Transform* t : I.changed)
+            if (auto it = I.byTransform.find(t); it != I.byTransform.end())
+                todo.insert(todo.end(), it->second.begin(), it->second.end());
+        todo.insert(todo.end(), I.pending.begin(), I.pending.end());
+        std::erase_if(I.riders, [](ColliderHandle* h) { return !(h->rider = h->owner != nullptr); });
+        todo.insert(todo.end(), I.riders.begin(), I.riders.end());
+        std::sort(todo.begin(), todo.end(),
+                  [](const ColliderHandle* a, const ColliderHandle* b) { return a->id < b->id; });
+        todo.erase(std::unique(todo.begin(), todo.end()), todo.end());
+        for (ColliderHandle* h : todo) SyncCollider(*h, false);
+    }
+    for (ColliderHandle* h : I.pending) h->pending = false;
+    I.pending.clear();
+    I.changed.clear();
     for (auto& [id, b] : I.bodies) SyncBody(*b);
     I.retiredShapes.clear();
     if (I.aabbsStale) {
@@ -180,10 +219,14 @@ void PhysicsSystem::SyncCollider(ColliderHandle& h, bool structureChanged) {
     }
     bool readd = h.readd;
     const int layer = c->gameObject()->layer();
-    if (layer != h.layer) readd = true;
+    if (layer != h.layer) {
+        readd = true;
+        if (h.owner) h.owner->noteAgain = true;
+    }
     h.layer = layer;
 
     if (shapeChanged) {
+        if (h.owner) h.owner->noteAgain = true;
         if (h.shape) I.retiredShapes.push_back(std::move(h.shape));
         h.shape = MakeShape(*c);
         h.shapeKey = key;
@@ -197,6 +240,8 @@ void PhysicsSystem::SyncCollider(ColliderHandle& h, bool structureChanged) {
 
     const bool trigger = c->isTrigger;
     if (owner != h.owner || trigger != h.trigger) {
+        if (h.owner) h.owner->noteAgain = true;
+        if (owner) owner->noteAgain = true;
         if (!h.standalone()) {
             h.owner->shapeDirty = true;
             std::erase(h.owner->solids, &h);
@@ -246,6 +291,19 @@ void PhysicsSystem::SyncCollider(ColliderHandle& h, bool structureChanged) {
     } else if (moved && h.owner->compound) {
         h.owner->childPosesDirty = true;
     }
+    if (h.standalone()) {
+        btVector3 mn, mx;
+        h.shape->getAabb(h.object->getWorldTransform(), mn, mx);
+        I.NoteMove(h.hasAabb, h.aabbMin, h.aabbMax, mn, mx);
+        h.hasAabb = true;
+    } else if (h.hasAabb) {
+        I.NoteChange(h.aabbMin, h.aabbMax);  // it went into a body's shape
+        h.hasAabb = false;
+    }
+    if (h.owner && !h.rider) {
+        h.rider = true;
+        I.riders.push_back(&h);
+    }
     h.stamp = stamp;
     h.readd = false;
 }
@@ -281,6 +339,7 @@ void PhysicsSystem::RebuildBodyShape(BodyHandle& b) {
     b.shapeDirty = false;
     b.childPosesDirty = false;
     b.readd = true;
+    b.noteAgain = true;
     b.mass = -1;
 }
 
@@ -383,6 +442,7 @@ void PhysicsSystem::SyncBody(BodyHandle& b) {
     if (b.layer != r->gameObject()->layer()) {
         b.layer = r->gameObject()->layer();
         b.readd = true;
+        b.noteAgain = true;
     }
     if (b.readd) {
         if (rb->getBroadphaseHandle()) I.world.removeRigidBody(rb);
@@ -426,6 +486,15 @@ void PhysicsSystem::SyncBody(BodyHandle& b) {
             rb->setLinearVelocity(rb->getLinearVelocity() * rb->getLinearFactor());
     }
     r->pendingImpulse_ = r->pendingForce_ = Vec3(0);
+    btVector3 mn, mx;
+    rb->getCollisionShape()->getAabb(rb->getWorldTransform(), mn, mx);
+    // A change of the body's shape or layer counts as a change where it is.
+    if (b.noteAgain) {
+        b.hasAabb = false;
+        b.noteAgain = false;
+    }
+    I.NoteMove(b.hasAabb, b.aabbMin, b.aabbMax, mn, mx);
+    b.hasAabb = true;
 }
 
 // --- Stepping -------------------------------------------------------------------

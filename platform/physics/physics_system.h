@@ -43,9 +43,13 @@
 #include "platform/core/math.h"
 #include "platform/core/world_system.h"
 
+class btCollisionShape;
+class btTransform;
+
 namespace platform {
 
 class Collider;
+class OverlapCache;
 class Rigidbody;
 class ConfigurableJoint;
 class PositionConstraint;
@@ -68,14 +72,21 @@ class PhysicsSystem : public WorldSystem {
     void SetGravity(const Vec3& g);
 
     // Queries (see Physics).
-    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask, bool hitTriggers);
+    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask, bool hitTriggers,
+                                         OverlapCache* cache = nullptr);
     std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
-                                      int layerMask, bool hitTriggers);
+                                      int layerMask, bool hitTriggers, OverlapCache* cache = nullptr);
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                  bool hitTriggers);
 
     /// Brings the simulation up to date with the scene (done before every step
-    /// and query; exposed for tools and benchmarks).
+    /// and query; exposed for tools and benchmarks). Reads only what may have
+    /// changed: colliders whose transform was written or whose object changed
+    /// layer, colliders added, re-enabled or marked dirty, colliders riding a
+    /// body, and the bodies; everything after a body was added or removed or
+    /// the layer matrix changed. A static collider's fields (size, radius,
+    /// centre, trigger flag) written after it entered the simulation take
+    /// effect when it moves or is marked dirty (MarkDirty).
     void Sync();
 
     // Registration (called by the components' OnEnable/OnDisable).
@@ -105,6 +116,11 @@ class PhysicsSystem : public WorldSystem {
     Impl& impl() { return *impl_; }
 
   private:
+    std::vector<Collider*> Cached(OverlapCache& cache, int shape, const Vec3& center, const Vec3& half,
+                                  const Quat& rotation, int layerMask, bool hitTriggers, btCollisionShape& s,
+                                  const btTransform& pose);
+    void NoteBodyBox(BodyHandle& b);
+    void NoteColliderBox(ColliderHandle& h);
     void SyncCollider(ColliderHandle& h, bool structureChanged);
     void SyncBody(BodyHandle& b);
     void RebuildBodyShape(BodyHandle& b);

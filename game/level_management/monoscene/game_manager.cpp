@@ -9,15 +9,7 @@ namespace Gloopa::MonosceneLevelManagement {
 
 namespace CP = ChapterProgress;
 
-namespace {
-
-const Chapter* ChapterAt(const ChapterDB& db, bool randomizing, int chapter) {
-    if (randomizing) return &db.FinalLoopingChapter;
-    if (chapter < 0 || chapter >= db.ChapterCount()) return nullptr;
-    return &db.Chapters[static_cast<size_t>(chapter)];
-}
-
-}  // namespace
+using ChapterProgress::ChapterAt;
 
 const ChapterDB& GameManager::GetChapterDB() {
     static const ChapterDB empty;
@@ -78,14 +70,7 @@ void GameManager::LoadNextLevel() {
     gm->world()->LoadScene(kLevelScene);
 }
 
-void GameManager::ResetLevel() {
-    platform::World* w = platform::World::Current();
-    platform::Scene* active = w ? w->ActiveScene() : nullptr;
-    if (!active) return;
-    const std::string name = active->name();
-    if (OnSceneReset.ListenerCount() > 0) OnSceneReset.Raise(name, FakeLevel());
-    w->LoadScene(name);
-}
+void GameManager::ResetLevel() { CP::ReloadActiveScene(OnSceneReset); }
 
 }  // namespace Gloopa::MonosceneLevelManagement
 

@@ -2,57 +2,19 @@
 
 #include "game/level_management/monoscene/game_manager.h"
 #include "platform/core/reflect.h"
-#include "platform/core/world.h"
 
 namespace Gloopa::MonosceneLevelManagement {
 
-void LevelManager::Awake() {
-    if (LevelManager* first = instance.Get(); first && first != this) {
-        world()->Destroy(this);
-        return;
-    }
-    instance.Reset(this);
-    if (!GameManager::IsInstanced()) world()->LoadScene(kBootScene, platform::LoadSceneMode::Additive);
-}
-
-void LevelManager::Start() {
-    if (instance.Get() == this) StartRoutine(ActivateOwnScene());
-}
-
-platform::Routine LevelManager::ActivateOwnScene() {
-    world()->SetActiveScene(gameObject()->scene());
-    co_await platform::NextFrame{};
-}
-
+bool LevelManager::FlowManagerAlive() { return GameManager::IsInstanced(); }
 void LevelManager::LoadNextLevel() { GameManager::LoadNextLevel(); }
 void LevelManager::ResetLevel() { GameManager::ResetLevel(); }
-
-void LevelManager::WinGame() {
-    OnWinGame.Raise();
-    if (LevelManager* lm = instance.Get()) lm->gameIsWon = true;
-    PauseGame(true);
-}
-
-void LevelManager::LoseGame() {
-    OnLoseGame.Raise();
-    if (LevelManager* lm = instance.Get()) lm->gameIsLost = true;
-    PauseGame(true);
-}
-
-void LevelManager::PauseGame(bool value) {
-    if (LevelManager* lm = instance.Get()) lm->gameIsPaused = value;
-    if (value)
-        OnPauseGame.Raise();
-    else
-        OnUnpauseGame.Raise();
-}
 
 }  // namespace Gloopa::MonosceneLevelManagement
 
 GLOOPA_COMPONENT(Gloopa::MonosceneLevelManagement::LevelManager, "MonosceneLevelManagement.LevelManager") {
     using L = Gloopa::MonosceneLevelManagement::LevelManager;
-    t.Field("levelDesign", &L::levelDesign);
-    t.Field("gameIsPaused", &L::gameIsPaused);
-    t.Field("gameIsWon", &L::gameIsWon);
-    t.Field("gameIsLost", &L::gameIsLost);
+    t.Field<Gloopa::LevelDesign>("levelDesign", &L::levelDesign);
+    t.Field<bool>("gameIsPaused", &L::gameIsPaused);
+    t.Field<bool>("gameIsWon", &L::gameIsWon);
+    t.Field<bool>("gameIsLost", &L::gameIsLost);
 }

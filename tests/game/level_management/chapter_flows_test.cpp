@@ -35,6 +35,7 @@ class SceneFlowTest : public game_testing::GameFixture {
             auto* gm = w.CreateObjectIn(s, "GameManager")->AddComponent<Multi::GameManager>();
             gm->chapterDB = db;
             gm->debugLevelManagement = debug;
+            gm->debugAnalytics = debug;
         };
         for (const char* name : {"A1", "A2", "B1", "L1", "L2", "P1", "P2"})
             scenes[name] = [](platform::World& w, platform::Scene& s) {
@@ -80,6 +81,9 @@ TEST_F(SceneFlowTest, StoredValuesFollowTheChaptersThenLoopTheFinalChapter) {
     EXPECT_TRUE(Logged("1-0 (A2)(Fake Level 2) being loaded"));
     EXPECT_TRUE(Logged("0-1 (B1)(Fake Level 3) being loaded"));
     EXPECT_TRUE(Logged("Random (L1)(Fake Level 6) being loaded"));
+    EXPECT_TRUE(Logged("Initializing GameManager"));
+    EXPECT_TRUE(Logged("GM - loading first scene"));
+    EXPECT_TRUE(Logged("GM - loading scene A2"));
     EXPECT_EQ(prefs().GetString("LastLevel", "?"), "L1");
 }
 
@@ -105,11 +109,17 @@ TEST_F(SceneFlowTest, StartPastTheLastChapterRandomizesAndLoadsTheLastLevel) {
     prefs().SetInt("CurrentChapterLevel", 1);
     prefs().SetInt("FakeLevel", 9);
     prefs().SetString("LastLevel", "L2");
+    debug = false;
     LoadNow("Game");
     Frames(2);
     EXPECT_TRUE(Multi::GameManager::Randomizing());
     EXPECT_EQ(ActiveSceneName(), "L2");
     EXPECT_EQ(Stored("FakeLevel"), 9);
+    Advance();  // the looping chapter wraps to its first slot
+    EXPECT_EQ(ActiveSceneName(), "L1");
+    EXPECT_EQ(Stored("CurrentChapterLevel"), 0);
+    EXPECT_EQ(Stored("CurrentChapter"), 2);
+    EXPECT_TRUE(logLines.empty());  // the debug lines stay behind their switches
 }
 
 TEST_F(SceneFlowTest, EmptySlotDrawsFromThePoolAndStepsOncePastARepeat) {

@@ -105,8 +105,12 @@ TEST_F(ChapterScreensTest, SpikeLosesAndRetryReloadsTheSameLevel) {
     EXPECT_TRUE(On("FlowCanvas/LoseScreen/Panel"));
     EXPECT_FALSE(On("FlowCanvas/WinScreen/Panel"));
     const size_t before = loads.size();
+    Record(Multi::GameManager::OnSceneReset);
     Click("FlowCanvas/LoseScreen/Panel/RetryButton");
     EXPECT_EQ(Count("LoseScreen.OnRetryButton"), 1);
+    ASSERT_EQ(Count("MultisceneLevelManagement.GameManager.OnSceneReset"), 1);
+    EXPECT_EQ(Of("MultisceneLevelManagement.GameManager.OnSceneReset")[0].args,
+              (std::vector<std::string>{"\"ChapterLevel1\"", "1"}));
     Frames(2);
     ASSERT_EQ(loads.size(), before + 1);
     EXPECT_EQ(loads.back(), "ChapterLevel1");

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "platform/core/log.h"
 
@@ -70,20 +72,90 @@ TEST_F(PrefsFile, WriteSurvivesSigkillRightAfterIt) {
     EXPECT_EQ(Prefs::Open(file.string())->GetInt("Currency"), 42);
 }
 
-TEST_F(PrefsFile, GarbageFileGivesOneErrorAndAnEmptyStore) {
+namespace {
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/// A store as the game leaves it: CurrentLevel 3, Volume 0.5, LastLevel "Level3".
+std::string GoodStoreBytes(const fs::path& file) {
     {
-        std::ofstream out(file, std::ios::binary);
-        out << "this is not a database at all, just some garbage bytes \x01\x02\x03";
-        for (int i = 0; i < 2000; ++i) out << static_cast<char>(i * 37);
+        auto p = Prefs::Open(file.string());
+        p->SetInt("CurrentLevel", 3);
+        p->SetFloat("Volume", 0.5f);
+        p->SetString("LastLevel", "Level3");
     }
+    std::string bytes = ReadBytes(file);
+    fs::remove(file);
+    return bytes;
+}
+
+struct DamagedCase {
+    const char* label;
+    std::function<std::string(const fs::path& file)> bytes;
+    size_t keptValues;  // values still readable from the damaged file
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.label; }
+
+std::vector<DamagedCase> DamagedCases() {
+    return {
+        {"garbage",
+         [](const fs::path&) {
+             std::string b = "this is not a database at all, just some garbage bytes \x01\x02\x03";
+             for (int i = 0; i < 2000; ++i) b += static_cast<char>(i * 37);
+             return b;
+         },
+         0},
+        {"truncated", [](const fs::path& f) { return GoodStoreBytes(f).substr(0, 5000); }, 0},
+        {"header only", [](const fs::path& f) { return GoodStoreBytes(f).substr(0, 100); }, 0},
+        // Found by fuzzing: a key changed in the table but not in its index
+        // passes a quick check, and the next write of "CurrentLevel" went to
+        // the renamed row, so the level was never read back.
+        {"table and key index disagree",
+         [](const fs::path& f) {
+             std::string b = GoodStoreBytes(f);
+             // Page 2 holds the table, page 3 the key index (4096-byte pages).
+             const size_t at = b.find("CurrentLevel", 4096);
+             EXPECT_LT(at, 8192u) << "the table's row is on page 2";
+             if (at < 8192) b.replace(at, 12, "VolumetLevel");
+             return b;
+         },
+         3},
+    };
+}
+
+struct DamagedStore : PrefsFile, ::testing::WithParamInterface<DamagedCase> {};
+
+}  // namespace
+
+TEST_P(DamagedStore, IsMovedAsideWithOneErrorAndTheNewStoreKeepsWrites) {
+    WriteBytes(file, GetParam().bytes(file));
     const int before = Log::ErrorCount();
     auto p = Prefs::Open(file.string());
     EXPECT_EQ(Log::ErrorCount() - before, 1);
-    EXPECT_EQ(p->KeyCount(), 0u);
     EXPECT_TRUE(fs::exists(file.string() + ".corrupt-1")) << "the broken file is kept aside, not deleted";
-    p->SetInt("CurrentLevel", 2);
-    EXPECT_EQ(Prefs::Open(file.string())->GetInt("CurrentLevel"), 2) << "the fresh store works";
+    EXPECT_EQ(p->KeyCount(), GetParam().keptValues) << "what the damaged file still held is carried over";
+    EXPECT_TRUE(p->KeepsProgress());
+    p->SetInt("CurrentLevel", 42);
+    p.reset();
+    auto again = Prefs::Open(file.string());
+    EXPECT_EQ(again->GetInt("CurrentLevel"), 42) << "the fresh store keeps what is written";
+    EXPECT_EQ(Log::ErrorCount() - before, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStore, ::testing::ValuesIn(DamagedCases()), [](const auto& info) {
+    std::string n;
+    for (char ch : std::string(info.param.label))
+        n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return n;
+});
 
 // --- A store that is busy or cannot be written ------------------------------
 
@@ -222,3 +294,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockedCase{"ReadOnlyFolderWithSave", Blocker::ReadOnlyFolder, true, true},
                       BlockedCase{"ReadOnlyFolderNoSave", Blocker::ReadOnlyFolder, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsFile, StoreTakenByAnotherProcessMidRunWarnsOnceAndPlaysOn) {
+    auto p = Prefs::Open(file.string());
+    p->SetInt("CurrentLevel", 3);
+    LockHolder holder;
+    ASSERT_TRUE(holder.Start(file, false));
+    const int errors = Log::ErrorCount(), warnings = Log::WarningCount();
+    for (int level = 4; level < 8; ++level) p->SetInt("CurrentLevel", level);
+    EXPECT_EQ(Log::WarningCount() - warnings, 1) << "one line for the fault, none per write";
+    EXPECT_EQ(Log::ErrorCount(), errors);
+    EXPECT_FALSE(p->KeepsProgress());
+    EXPECT_EQ(p->GetInt("CurrentLevel"), 7);
+    holder.Stop();
+    EXPECT_EQ(Prefs::Open(file.string())->GetInt("CurrentLevel"), 3) << "what was saved before stays saved";
+}

@@ -138,3 +138,31 @@ TEST(Mesh, CacheKeySeparatesRingShapesOnly) {
     EXPECT_NE(a.Key(), b.Key());
     EXPECT_NE(Kind(MeshKind::Sphere).Key(), Kind(MeshKind::Box).Key());
 }
+
+TEST(Mesh, SweptTubeFollowsItsCentresAndFacesOutwards) {
+    // A helix: a quarter turn of radius 3 rising 2.
+    std::vector<Vec3> centres;
+    for (int i = 0; i <= 24; ++i) {
+        const float a = 1.5707963f * static_cast<float>(i) / 24.f;
+        centres.emplace_back(3.f * std::cos(a), 2.f * static_cast<float>(i) / 24.f, 3.f * std::sin(a));
+    }
+    const MeshData m = BuildSweptTube(centres, 0.5f, 0.4f, 12);
+    ExpectWellFormed(m, "swept tube");
+    // Every vertex lies at the outer or the inner radius from the nearest centre.
+    for (const MeshVertex& v : m.vertices) {
+        float nearest = 1e9f;
+        for (const Vec3& c : centres) nearest = std::min(nearest, glm::length(v.position - c));
+        EXPECT_LE(nearest, 0.5f + 1e-3f);
+    }
+    EXPECT_NEAR(m.boundsMax.x, 3.5f, 0.05f);
+    EXPECT_NEAR(m.boundsMin.y, -0.5f, 0.05f);
+    EXPECT_TRUE(BuildSweptTube({Vec3(0)}, 0.5f, 0.4f, 12).vertices.empty()) << "one centre is no tube";
+
+    // Stored under a content key, it is what a custom renderer draws.
+    MeshParams p;
+    p.kind = MeshKind::Custom;
+    p.customKey = RegisterCustomMesh(0xABCDEFull, m);
+    EXPECT_EQ(BuildMesh(p).vertices.size(), m.vertices.size());
+    EXPECT_EQ(RegisterCustomMesh(0xABCDEFull, MeshData{}), p.customKey) << "the same key keeps its mesh";
+    EXPECT_EQ(BuildMesh(p).vertices.size(), m.vertices.size());
+}
