@@ -30,6 +30,12 @@ class SceneFilesTest : public game_testing::GameFixture {
         GameFixture::SetUp();
         Gloopa::GameManager::ResetStaticsForTests();
         UseSceneFiles();
+        // The project's own build list, however many levels it holds.
+        platform::ProjectSettings settings;
+        if (platform::ProjectSettings::LoadFile(std::string(GLOOPA_SOURCE_DIR) + "/assets/settings.json",
+                                                "settings.json", settings)
+                .ok())
+            world->SetBuildList(settings.buildList);
     }
     void TearDown() override {
         GameFixture::TearDown();
