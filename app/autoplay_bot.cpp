@@ -161,8 +161,13 @@ bool AutoplayBot::TapButtons() {
             seenFor_ = 0;
         }
         if (++seenFor_ < reactionFrames) return false;
+        if (fingerDown_) {
+            // Lift the steering finger first: a release and a press in one
+            // frame would not tap the button.
+            ReleaseFinger();
+            return true;
+        }
         seenButton_ = nullptr;
-        ReleaseFinger();
         PressAt(r.center());
         tapReleaseIn_ = 1;
         buttonCooldown_ = kButtonCooldown;
