@@ -21,6 +21,7 @@
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/world.h"
+#include "platform/gfx/application.h"
 #ifdef GLOOPA_HAS_WINDOW
 #include "platform/window/window_host.h"
 #endif
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
         const double wallMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
         summary = stats.SummaryJson(world, wallMs);
+        platform::Application::NotifyQuitting();
         // The world is destroyed here: every object gets its destruction hooks.
     }
     platform::EventTrace::Close();

@@ -234,6 +234,7 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
         if (afterFrame && !afterFrame(world)) break;
     }
 
+    Application::NotifyQuitting();
     DestroyEverything(world);
     Application::SetClipboardFunctions(nullptr, nullptr);
     world.SetRealClock(nullptr);
