@@ -9,6 +9,7 @@
 #include "game/stage/gameplay_manager.h"
 #include "game/stage/stage.h"
 #include "game/stage/triggers/stage_trigger.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
@@ -26,6 +27,8 @@ constexpr float kPi = 3.14159265358979f;
 // Frames between two button taps, so a screen that is still fading in is not
 // tapped twice.
 constexpr int kButtonCooldown = 30;
+// Bounces closer together than this (seconds) are one landing.
+constexpr float kSameLanding = 0.3f;
 // Arc (world units) within which a bounce counts as one at the waypoint.
 constexpr float kAtTargetArc = 0.6f;
 
@@ -51,7 +54,12 @@ AutoplayBot::AutoplayBot(platform::World& world) : world_(world) {
 }
 
 void AutoplayBot::CountBounce() {
-    if (atTarget_) ++bouncesThere_;
+    // One landing that touches several platforms at once announces several
+    // bounces; count it once.
+    const float now = platform::Time::time();
+    if (!atTarget_ || now - lastBounceAt_ < kSameLanding) return;
+    lastBounceAt_ = now;
+    ++bouncesThere_;
 }
 
 bool AutoplayBot::GoalReached(const Gloopa::AutoplayWaypoint& w, int bouncesThere) {
@@ -153,8 +161,13 @@ bool AutoplayBot::TapButtons() {
             seenFor_ = 0;
         }
         if (++seenFor_ < reactionFrames) return false;
+        if (fingerDown_) {
+            // Lift the steering finger first: a release and a press in one
+            // frame would not tap the button.
+            ReleaseFinger();
+            return true;
+        }
         seenButton_ = nullptr;
-        ReleaseFinger();
         PressAt(r.center());
         tapReleaseIn_ = 1;
         buttonCooldown_ = kButtonCooldown;

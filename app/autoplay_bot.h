@@ -67,6 +67,7 @@ class AutoplayBot {
     const Gloopa::Stage* stage_ = nullptr;          // the stage the waypoints below belong to
     size_t waypoint_ = 0;                           // the waypoint being worked on
     int bouncesThere_ = 0;                          // bounces and landings at it
+    float lastBounceAt_ = -1.f;                     // game time of the last one counted
     bool atTarget_ = false;                         // the ball is over the current target
     platform::Subscription bounceSub_, landingSub_;
     std::unique_ptr<HumanHand> hand_;  // set: the finger's events go through it

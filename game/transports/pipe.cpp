@@ -24,7 +24,6 @@ void Pipe::Awake() {
 
 void Pipe::Start() {
     usable_ = path && path->Valid();
-
     if (!path)
         WarnBadElement(this, "pipe has no PipePath; it will not carry the ball");
     else if (!usable_)

@@ -114,13 +114,25 @@ TEST_F(KilledRuns, CrashAtManyGameTimesLosesNothing) {
 TEST_F(KilledRuns, KillsFromOutsideLoseNothing) {
     std::mt19937 rng(23);
     std::uniform_int_distribution<int> ms(20, 900);
+    int finished = 0;
     for (int i = 0; i < 24; ++i) {
+        if (i % 6 == 5) {
+            // Now and then a run is let finish its level, so that the kills
+            // land on a store that keeps growing (however fast this build is).
+            const GloopaRun r = Run(Args(100 + i) + " --levels 1");
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            ++finished;
+            const int before = last.level;
+            CheckAfterKill("after a finished run");
+            EXPECT_GT(last.level, before) << "a won level is saved";
+            continue;
+        }
         const int after = ms(rng);
         if (!KillFromOutside(Args(100 + i) + " --max-seconds 600", after)) continue;  // it ended first
         ++kills;
         CheckAfterKill("after a kill at " + std::to_string(after) + " ms");
     }
     Report("outside");
-    EXPECT_GT(kills, 20);
-    EXPECT_GT(last.level, 1) << "the runs made progress between the kills";
+    EXPECT_GT(kills, 15);
+    EXPECT_GE(last.level, 1 + finished);
 }

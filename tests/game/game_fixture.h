@@ -53,7 +53,7 @@ class GameFixture : public ::testing::Test {
             ADD_FAILURE() << err;
         world->SetPrefs(platform::Prefs::InMemory());
         std::vector<std::string> build = {"Splash", "Boot", "LevelX", "LevelMono", "Test"};
-        for (int i = 1; i <= 20; ++i) build.push_back("Level" + std::to_string(i));
+        for (int i = 1; i <= 40; ++i) build.push_back("Level" + std::to_string(i));
         world->SetBuildList(build);
         world->SetSceneFactory([this](platform::World& w, platform::Scene& s) {
             loads.push_back(s.name());

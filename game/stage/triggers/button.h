@@ -1,9 +1,9 @@
 #pragma once
-// Buttons the ball presses (scene type "Gloopa.Button": "Button" is the UI
-// button) by bouncing on them: the ball entering the button's
-// trigger collider presses it. A Button activates on its first press; a
-// MultiActivationButton needs `activationCount` presses (each bounce on it is
-// one) and shows how many are left with its marks.
+// Buttons the ball presses by bouncing on them: the ball entering the
+// button's trigger collider presses it. A Button activates on its first
+// press; a MultiActivationButton needs `activationCount` presses (each bounce
+// on it is one) and shows how many are left with its marks. Scene files name
+// the first "Gloopa.Button", as "Button" is the UI button.
 #include <vector>
 
 #include "game/stage/triggers/stage_trigger.h"

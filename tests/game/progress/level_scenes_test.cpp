@@ -30,6 +30,12 @@ class SceneFilesTest : public game_testing::GameFixture {
         GameFixture::SetUp();
         Gloopa::GameManager::ResetStaticsForTests();
         UseSceneFiles();
+        // The project's own build list, however many levels it holds.
+        platform::ProjectSettings settings;
+        if (platform::ProjectSettings::LoadFile(std::string(GLOOPA_SOURCE_DIR) + "/assets/settings.json",
+                                                "settings.json", settings)
+                .ok())
+            world->SetBuildList(settings.buildList);
     }
     void TearDown() override {
         GameFixture::TearDown();
@@ -78,7 +84,8 @@ TEST_F(SceneFilesTest, SplashLeadsThroughBootToTheSavedLevel) {
     Seconds(4.5f);  // the maker's logo: 1 s in, 2 s shown, 1 s out, then the load
     EXPECT_EQ(loads, (std::vector<std::string>{"Splash", "Boot", "Level2"}));
     EXPECT_EQ(Gloopa::GameManager::LevelCount, AuthoredLevelCount());
-    EXPECT_EQ(Gloopa::GameManager::GetChapterNumber(3), 1);
+    EXPECT_EQ(Gloopa::GameManager::GetChapterNumber(5), 0);  // the first chapter holds six levels
+    EXPECT_EQ(Gloopa::GameManager::GetChapterNumber(6), 1);
     EXPECT_EQ(platform::Log::ErrorCount(), errorsBefore) << (logLines.empty() ? "" : logLines.back());
 }
 
@@ -110,8 +117,8 @@ TEST_P(LevelSceneTest, TowerOfStagesEndingInTheEndStage) {
     EXPECT_TRUE(Gloopa::GameplayManager::Instance()->pivotJoint);
 
     const std::vector<Gloopa::Stage*> stages = Gloopa::Level::Stages();
-    ASSERT_GE(stages.size(), 5u);  // 4 to 6 stages and the end stage
-    ASSERT_LE(stages.size(), 7u);
+    ASSERT_GE(stages.size(), 5u);  // 4 to 7 stages and the end stage
+    ASSERT_LE(stages.size(), 8u);
     int spikes = 0;
     for (size_t i = 0; i < stages.size(); ++i) {
         const Gloopa::Stage* s = stages[i];
@@ -131,7 +138,12 @@ TEST_P(LevelSceneTest, TowerOfStagesEndingInTheEndStage) {
         for (int t = 0; t < 12; ++t)
             spikes += Has(TagsAt(t * 30.f, s->stageHeight() + 0.5f), "Spike") ? 1 : 0;
     }
-    EXPECT_GE(spikes, static_cast<int>(stages.size()) - 1);
+    // The first level teaches the drop alone; every later one has spikes on
+    // at least half of its stages.
+    if (GetParam() == "Level1")
+        EXPECT_EQ(spikes, 0);
+    else
+        EXPECT_GE(spikes, (static_cast<int>(stages.size()) - 1) / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildList, LevelSceneTest, ::testing::ValuesIn(LevelScenesInBuildList()));

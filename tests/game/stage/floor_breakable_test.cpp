@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "game/game_fixture.h"
 #include "game/progress/game_manager.h"
+#include "platform/assets/project_settings.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -18,6 +20,21 @@ using namespace platform;
 using namespace Gloopa;
 
 namespace {
+
+/// The build-list scene that places the level template `level`, "" when none does.
+std::string SceneOfLevel(const std::string& level) {
+    ProjectSettings settings;
+    const std::string root = std::string(GLOOPA_SOURCE_DIR) + "/assets/";
+    if (!ProjectSettings::LoadFile(root + "settings.json", "settings.json", settings).ok()) return "";
+    for (const std::string& name : settings.buildList) {
+        std::ifstream in(root + "scenes/" + name + ".json");
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (!doc.is_object() || !doc.contains("objects")) continue;
+        for (const auto& o : doc["objects"])
+            if (o.value("template", "") == level) return name;
+    }
+    return "";
+}
 
 struct FloorWorld : game_testing::GameFixture {
     SceneObject* player = nullptr;
@@ -112,9 +129,16 @@ TEST_F(FloorWorld, PiecesFallNearestFirstEachSlowerThanTheLastAndAreSwitchedOffT
 
 TEST_F(FloorWorld, FloorsOfALevelShareOneFallenPiecesObjectAndAReloadMakesANewOne) {
     UseSceneFiles();
+    ProjectSettings settings;
+    ASSERT_TRUE(ProjectSettings::LoadFile(std::string(GLOOPA_SOURCE_DIR) + "/assets/settings.json",
+                                          "settings.json", settings)
+                    .ok());
+    world->SetBuildList(settings.buildList);
+    const std::string scene = SceneOfLevel("levels/breakable");
+    ASSERT_FALSE(scene.empty()) << "a level scene places the breakable floors level";
     Transform* first = nullptr;
     for (int load = 0; load < 2; ++load) {
-        LoadNow("Level11");
+        LoadNow(scene);
         Frames(1);
         const std::vector<FloorBreakable*> floors = world->FindObjectsOfType<FloorBreakable>();
         ASSERT_GE(floors.size(), 2u);
