@@ -21,6 +21,7 @@
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/world.h"
+#include "platform/gfx/application.h"
 #ifdef GLOOPA_HAS_WINDOW
 #include "platform/window/window_host.h"
 #endif
@@ -105,8 +106,8 @@ int main(int argc, char** argv) {
         if (!opts.recordPath.empty() || !opts.replayPath.empty()) {
             world.input().SetTap([&](std::vector<platform::InputEvent>& queued) {
                 const long long frame = world.clock().frameCount;
-                if (!opts.replayPath.empty()) replay.Frame(frame, queued, world.input());
-                recorder.Frame(frame, queued, world.input().screenSize());
+                if (!opts.replayPath.empty()) replay.Frame(frame, queued, world.input(), opts.headless);
+                recorder.Frame(frame, queued, world.input().screenSize(), world.clock().unscaledDeltaTime);
             });
         }
         OpenSound(world, opts);
@@ -124,7 +125,10 @@ int main(int argc, char** argv) {
             // nothing to play, and the error line says what is wrong.
             while (world.loadFailure().empty()) {
                 if (bot) bot->BeforeFrame();
-                world.Step(kHeadlessFrame);
+                // A replayed window run steps the frame durations it had.
+                world.Step(opts.replayPath.empty()
+                               ? kHeadlessFrame
+                               : replay.FrameTime(world.clock().frameCount + 1, kHeadlessFrame));
                 if (reload) reload->AfterFrame();
                 CrashIfDue(opts, world);
                 if (ShouldStop(opts, world, stats)) break;
@@ -144,6 +148,10 @@ int main(int argc, char** argv) {
             // A screenshot run steps like a headless run, so its picture is reproducible.
             if (!opts.screenshotPath.empty()) wo.fixedFrame = kHeadlessFrame;
             wo.screenshotAt = opts.screenshotPath.empty() ? -1.f : opts.screenshotAt;
+            if (!opts.replayPath.empty())
+                wo.frameTime = [&](float measured) {
+                    return replay.FrameTime(world.clock().frameCount + 1, measured);
+                };
             LoadErrorScreen errorScreen(world);
             errorScreen.AfterFrame();  // the first scene may already have failed
             exitCode = platform::RunWindow(
@@ -162,6 +170,7 @@ int main(int argc, char** argv) {
         const double wallMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
         summary = stats.SummaryJson(world, wallMs);
+        platform::Application::NotifyQuitting();
         // The world is destroyed here: every object gets its destruction hooks.
     }
     platform::EventTrace::Close();

@@ -5,7 +5,8 @@
 // The first request takes an active Sounds from the loaded scenes or, when
 // there is none, makes one on a new object named "<full type name>
 // (Singleton)" and keeps that object alive across scene loads (a Sounds placed
-// in a scene is not kept alive by this base). Once the application quits or
+// in a scene is not kept alive by this base). Once the application quits
+// (platform::Application::NotifyQuitting, or OnApplicationQuit) or
 // any Sounds is destroyed, Instance() answers null for the rest of the run,
 // so nothing is re-created while the game tears down. A deriving class that
 // overrides OnDestroy must call Singleton<T>::OnDestroy().
@@ -15,6 +16,7 @@
 #include "platform/core/component.h"
 #include "platform/core/type_name.h"
 #include "platform/core/world.h"
+#include "platform/gfx/application.h"
 
 namespace MorvoResources::MorvoUtils {
 
@@ -31,6 +33,7 @@ class Singleton : public platform::Component {
 
     /// The one T, or null once the run is shutting down (or outside a world).
     static T* Instance() {
+        if (platform::Application::IsQuitting()) shuttingDown = true;
         if (shuttingDown) return nullptr;
         std::lock_guard<std::recursive_mutex> guard(m_Lock);
         if (!instance) {

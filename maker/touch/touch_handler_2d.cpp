@@ -43,7 +43,9 @@ void TouchHandler2D::InputEnded() {
     inputStarted = false;
     inputEndPosition = inputPos;
     inputDuration = inputEndTime - inputStartTime;
-    if (inputDuration <= tapMaxDuration) OnTapped.Raise();
+    // A press of exactly the limit, summed from frame times, lands a rounding
+    // error past it (12 frames of 1/60 s come to 0.200000018 s).
+    if (inputDuration <= tapMaxDuration + kTimeTolerance) OnTapped.Raise();
 }
 
 GLOOPA_COMPONENT(TouchHandler2D, "TouchHandler2D") {

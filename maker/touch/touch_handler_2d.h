@@ -23,6 +23,8 @@ class TouchHandler2D : public platform::Component {
 
     /// Share of the tap time during which moves are held back.
     static constexpr float kHoldBackShare = 0.8f;
+    /// Seconds a press may run past tapMaxDuration and still be a tap.
+    static constexpr float kTimeTolerance = 1e-4f;
 
     bool hasTapMaxDuration = false;
     float tapMaxDuration = 0.2f;

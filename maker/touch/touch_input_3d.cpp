@@ -23,6 +23,9 @@ void TouchInput3D::Awake() {
 void TouchInput3D::Start() { mainCamera.Reset(platform::Camera::Main(*world())); }
 
 void TouchInput3D::Update() {
+    // Kept alive across a load, the camera taken on start may be gone: the new
+    // scene's main camera takes its place.
+    if (!mainCamera) mainCamera.Reset(platform::Camera::Main(*world()));
     if (world()->input().touchCount() > 0)
         TouchUpdate();
     else

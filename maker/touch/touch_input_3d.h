@@ -5,7 +5,8 @@
 // `keepAliveAcrossLoads` is cleared; first touch or left mouse button), but
 // each screen point is first shifted by `touch3DOffset` (fractions of the
 // screen) when `useOffset3D` is set, then a ray of at most 1000 units from the
-// main camera (taken on start) through it is cast against `layerMask3D`. The
+// main camera (taken on start, and again after a load took it away) through
+// it is cast against `layerMask3D`. The
 // hit point is stored, or (0, 0, 0) when the ray hits nothing or there is no
 // camera. Times are seconds of scaled time.
 #include "maker/touch/i_touch_input_handler.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/reflect.h"
@@ -26,8 +27,13 @@ bool InputRecorder::Open(const std::string& path) {
     return file_ != nullptr;
 }
 
-void InputRecorder::Frame(long long frame, const std::vector<InputEvent>& events, Vec2 screen) {
+void InputRecorder::Frame(long long frame, const std::vector<InputEvent>& events, Vec2 screen, float dt) {
     if (!file_) return;
+    if (dt != dt_) {
+        Json j = {{"frame", frame}, {"kind", "Frame"}, {"dt", dt}};
+        std::fprintf(file_, "%s\n", j.dump().c_str());
+        dt_ = dt;
+    }
     if (screen.x != screen_.x || screen.y != screen_.y) {
         Json j = {{"frame", frame}, {"kind", "Screen"}, {"x", screen.x}, {"y", screen.y}};
         std::fprintf(file_, "%s\n", j.dump().c_str());
@@ -45,6 +51,7 @@ void InputRecorder::Frame(long long frame, const std::vector<InputEvent>& events
 
 Status InputReplay::Load(const std::string& path) {
     frames_.clear();
+    frameTimes_.clear();
     std::ifstream in(path);
     if (!in) return Status::Error(path + ": cannot read the input log");
     std::string text;
@@ -54,6 +61,14 @@ Status InputReplay::Load(const std::string& path) {
         if (text.empty()) continue;
         const std::string where = path + ":" + std::to_string(lineNo) + ": ";
         const Json j = Json::parse(text, nullptr, false);
+        if (j.is_object() && j.contains("kind") && j["kind"] == "Frame") {
+            float dt = 0;
+            if (!j.contains("frame") || !j["frame"].is_number_integer() || !j.contains("dt") ||
+                !ReadScalar(j["dt"], dt).ok() || !(dt >= 0 && dt <= 1))
+                return Status::Error(where + "expected {\"frame\", \"kind\": \"Frame\", \"dt\": seconds}");
+            frameTimes_[j["frame"].get<long long>()] = dt;
+            continue;
+        }
         if (!j.is_object() || !j.contains("frame") || !j["frame"].is_number_integer() ||
             !j.contains("kind") || !j["kind"].is_string() || !j.contains("x") || !j["x"].is_number() ||
             !j.contains("y") || !j["y"].is_number())
@@ -86,16 +101,29 @@ Status InputReplay::Load(const std::string& path) {
     return {};
 }
 
-void InputReplay::Frame(long long frame, std::vector<InputEvent>& events, Input& input) const {
+void InputReplay::Frame(long long frame, std::vector<InputEvent>& events, Input& input, bool applyScreen) {
     events.clear();
     auto it = frames_.find(frame);
     if (it == frames_.end()) return;
     for (const Entry& e : it->second) {
-        if (e.screen)
-            input.SetScreenSize(e.size);
-        else
-            events.push_back(e.event);
+        if (e.screen) {
+            loggedScreen_ = e.size;
+            if (applyScreen) input.SetScreenSize(e.size);
+            continue;
+        }
+        InputEvent ev = e.event;
+        const Vec2 now = input.screenSize();
+        if (!applyScreen && loggedScreen_.x > 0 && loggedScreen_.y > 0)
+            ev.position =
+                Vec2(ev.position.x * now.x / loggedScreen_.x, ev.position.y * now.y / loggedScreen_.y);
+        events.push_back(ev);
     }
+}
+
+float InputReplay::FrameTime(long long frame, float fallback) const {
+    auto it = frameTimes_.upper_bound(frame);
+    if (it == frameTimes_.begin()) return fallback;
+    return std::prev(it)->second;
 }
 
 }  // namespace platform

@@ -41,4 +41,12 @@ void Application::SetClipboardFunctions(ClipboardGetter get, ClipboardSetter set
     c.set = set;
 }
 
+namespace {
+bool gQuitting = false;
+}  // namespace
+
+void Application::NotifyQuitting() { gQuitting = true; }
+bool Application::IsQuitting() { return gQuitting; }
+void Application::ResetQuittingForTests() { gQuitting = false; }
+
 }  // namespace platform

@@ -204,9 +204,10 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
         const float dt =
             opts.fixedFrame > 0 ? opts.fixedFrame : static_cast<float>(std::clamp(t - last, 0.0, 1.0 / 15.0));
         last = t;
+        const float stepped = opts.frameTime ? opts.frameTime(dt) : dt;
         world.input().SetScreenSize(Vec2(dw, dh));
         if (beforeFrame) beforeFrame(world);
-        world.Step(dt);
+        world.Step(stepped);
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -233,6 +234,7 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
         if (afterFrame && !afterFrame(world)) break;
     }
 
+    Application::NotifyQuitting();
     DestroyEverything(world);
     Application::SetClipboardFunctions(nullptr, nullptr);
     world.SetRealClock(nullptr);

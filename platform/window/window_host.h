@@ -20,6 +20,9 @@ struct WindowOptions {
     /// Seconds per frame; 0 follows the real clock. A fixed step makes a run
     /// (and so a screenshot) the same as the headless run of the same flags.
     float fixedFrame = 0.f;
+    /// When set, turns each frame's measured duration into the one stepped
+    /// (a replayed run steps the durations it was recorded with).
+    std::function<float(float measured)> frameTime;
     /// Folder holding shaders/ (the assets folder). Empty: the assets folder
     /// next to the sources this was built from.
     std::string assetsDir;

@@ -79,10 +79,11 @@ TEST_F(EveryLevel, AutoplayEndsEveryStageOnceOnTheWayDown) {
     fs::remove_all(dir);
     const fs::path trace = dir / "trace.jsonl";
     // Begun in the first level scene, a fresh profile goes through the table in order.
-    ASSERT_EQ(RunQuietly("--headless --autoplay --scene " + levels.front() + " --levels " +
-                         std::to_string(levels.size()) + " --data-dir " + dir.string() + " --trace " +
-                         trace.string()),
-              0);
+    ASSERT_EQ(
+        RunQuietly("--headless --autoplay --scene " + levels.front() + " --levels " +
+                   std::to_string(levels.size()) + " --max-seconds " + std::to_string(90 * levels.size()) +
+                   " --data-dir " + dir.string() + " --trace " + trace.string()),
+        0);
 
     // Attempts, split at each scene load: the scene and the stage events seen.
     struct Attempt {

@@ -57,3 +57,18 @@ TEST_F(ReproducibleRun, BrokenInputLogIsRefusedWithItsLine) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("bad.jsonl:2: unknown kind 'Wiggle'"), std::string::npos) << r.err;
 }
+
+TEST_F(ReproducibleRun, ReplayStepsTheLoggedFrameDurations) {
+    // A window run's frames last what the display gave them; its log says so,
+    // and a headless replay steps the same durations.
+    std::ofstream(dir / "window.jsonl") << R"({"frame": 1, "kind": "Frame", "dt": 0.05})"
+                                        << "\n"
+                                        << R"({"frame": 1, "kind": "Screen", "x": 720, "y": 1280})"
+                                        << "\n"
+                                        << R"({"frame": 21, "kind": "Frame", "dt": 0.025})"
+                                        << "\n";
+    const GloopaRun r = Run("--headless --max-seconds 2 --data-dir " + (dir / "d").string() + " --replay " +
+                            (dir / "window.jsonl").string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.Summary()["frames"], 20 + 40) << "20 frames of 0.05 s, then 40 of 0.025 s";
+}

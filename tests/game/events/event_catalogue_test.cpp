@@ -1,21 +1,24 @@
-// Every static event of the game can be raised with nobody listening, and each
-// carries its owner-qualified name for traces.
+// The event bus as the shipped game wires it: in a level reached through the
+// real start-up chain, every event that some component must hear has at least
+// that many listening classes subscribed, and a headless autoplay run of the
+// real executable raises every event that normal play raises. A component that
+// forgets to subscribe, or a raiser that goes quiet, fails here.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <functional>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "game/ball/ball_movement.h"
 #include "game/ball/ball_visuals.h"
 #include "game/ball/jelly_shape_changer.h"
 #include "game/ball/jelly_shaper.h"
-#include "game/cheats/hacker_helper.h"
-#include "game/coin_ui/deprecated/collectable.h"
+#include "game/game_fixture.h"
 #include "game/interface/canvas_manager.h"
-#include "game/level_management/monoscene/game_manager.h"
-#include "game/level_management/monoscene/level_manager.h"
-#include "game/level_management/multiscene/game_manager.h"
-#include "game/level_management/multiscene/level_manager.h"
 #include "game/machines/jelly_machine_tube.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/game_manager.h"
@@ -24,150 +27,116 @@
 #include "game/stage/gameplay_manager.h"
 #include "game/stage/shape_gates/jelly_balloon.h"
 #include "game/stage/stage.h"
-#include "game/template_screens/lose_screen.h"
-#include "game/template_screens/tap_to_play.h"
-#include "game/template_screens/win_screen.h"
 #include "game/transports/hatch_transition.h"
 #include "game/transports/pipe.h"
 #include "game/transports/wall_hole_transition.h"
-#include "maker/touch/touch_handler_2d.h"
-#include "maker/touch/touch_input_2d.h"
 #include "maker/vantrel/splash_screen_controller.h"
-#include "platform/core/log.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 struct Row {
-    std::function<void()> raise;
     const char* name;
+    std::function<size_t()> listeners;
+    size_t heardBy;     // listening classes in every level scene (the splash's, for the splash events)
+    bool raisedInPlay;  // a headless autoplay win raises it
+};
+
+template <class E>
+Row R(E& e, size_t heardBy, bool raised) {
+    return {e.Name(), [&e] { return e.ListenerCount(); }, heardBy, raised};
+}
+
+using namespace Gloopa;
+
+std::vector<Row> Catalogue() {
+    return {
+        R(GameManager::OnInitialization, 1, true),  // milestone logger
+        R(GameManager::OnLoadingScene, 1, true),
+        R(CurrencyManager::OnCurrencyUpdate, 1, true),  // coin counter
+        R(BallMovement::OnBallFirstBounce, 1, true),    // gameplay manager
+        R(BallMovement::OnBallHitSpike, 2, false),      // visuals, gameplay manager
+        R(BallMovement::OnBallHitCushion, 1, false),
+        R(BallMovement::OnBallBounce, 3, true),  // visuals, gameplay manager, effects
+        R(BallMovement::OnBallLanding, 2, false),
+        R(BallMovement::OnBallMove, 1, true),
+        R(BallMovement::OnBallReset, 1, true),
+        R(BallMovement::OnBallExitCushion, 1, false),
+        R(JellyShapeChanger::OnMustChangeShape, 1, false),  // the shaper
+        R(JellyShaper::OnSlimeShapeUpdate, 1, true),
+        R(BallVisuals::OnEndedExitTube, 1, false),  // the ball
+        R(Stage::OnStageStarted, 2, true),          // ball, gameplay manager
+        R(Stage::OnStageEnded, 2, true),
+        R(GameplayManager::OnBallHitSpike, 1, false),  // level screens
+        R(GameplayManager::OnLevelEnded, 2, true),     // ball, visuals
+        R(GameplayManager::OnLevelEndedCurrency, 1, true),
+        R(Collectable::OnCollectableCollected, 2, true),  // gameplay manager, coin counter
+        R(Debris::OnCollected, 1, false),
+        R(Pipe::OnPipeActivation, 2, false),  // ball, gameplay manager
+        R(Pipe::OnPipeDeactivation, 2, false),
+        R(JellyMachineTube::OnStartMovement, 2, false),  // visuals, gameplay manager
+        R(JellyMachineTube::OnEndMovement, 2, false),
+        R(HatchTransition::OnStartHatchTransition, 2, false),
+        R(HatchTransition::OnEndHatchTransition, 2, false),
+        R(WallHoleTransition::OnStartHoleTransition, 1, false),  // visuals
+        R(WallHoleTransition::OnEndHoleTransition, 1, false),
+        R(JellyBalloon::OnIncorrectShape, 1, false),
+        R(JellyBalloon::OnExitBalloonArea, 1, false),
+        R(CanvasManager::OnStartScreenClosed, 1, true),  // the ball
+        R(Vantrel::SplashScreenController::OnSplashScreenStarted, 1, true),
+        R(Vantrel::SplashScreenController::OnAllLogosShowed, 1, true),
+    };
+}
+
+class EventCatalogue : public game_testing::GameFixture {
+  public:
+    void SetUp() override {
+        GameFixture::SetUp();
+        GameManager::ResetStaticsForTests();
+        UseSceneFiles();
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        GameManager::ResetStaticsForTests();
+    }
 };
 
 }  // namespace
 
-TEST(EventCatalogue, RaisingWithoutListenersDoesNothingAndNamesAreQualified) {
-    const Row rows[] = {
-        {[] { Gloopa::BallMovement::OnBallFirstBounce.Raise(); },
-         Gloopa::BallMovement::OnBallFirstBounce.Name()},
-        {[] { Gloopa::BallMovement::OnBallHitSpike.Raise(platform::Vec3(0)); },
-         Gloopa::BallMovement::OnBallHitSpike.Name()},
-        {[] { Gloopa::BallMovement::OnBallHitCushion.Raise(); },
-         Gloopa::BallMovement::OnBallHitCushion.Name()},
-        {[] { Gloopa::BallMovement::OnBallBounce.Raise(platform::Vec3(0)); },
-         Gloopa::BallMovement::OnBallBounce.Name()},
-        {[] { Gloopa::BallMovement::OnBallLanding.Raise(1.f, platform::Vec3(0)); },
-         Gloopa::BallMovement::OnBallLanding.Name()},
-        {[] { Gloopa::BallMovement::OnBallMove.Raise(1.f); }, Gloopa::BallMovement::OnBallMove.Name()},
-        {[] { Gloopa::BallMovement::OnBallReset.Raise(); }, Gloopa::BallMovement::OnBallReset.Name()},
-        {[] { Gloopa::BallMovement::OnStartMovingPipe.Raise(); },
-         Gloopa::BallMovement::OnStartMovingPipe.Name()},
-        {[] { Gloopa::BallMovement::OnEndMovingPipeOnHeight.Raise(); },
-         Gloopa::BallMovement::OnEndMovingPipeOnHeight.Name()},
-        {[] { Gloopa::BallMovement::OnBallExitCushion.Raise(); },
-         Gloopa::BallMovement::OnBallExitCushion.Name()},
-        {[] { Gloopa::BallVisuals::OnEndedExitTube.Raise(); }, Gloopa::BallVisuals::OnEndedExitTube.Name()},
-        {[] { Gloopa::JellyShapeChanger::OnMustChangeShape.Raise(Gloopa::JellyShapeType::Box); },
-         Gloopa::JellyShapeChanger::OnMustChangeShape.Name()},
-        {[] { Gloopa::JellyShaper::OnSlimeShapeUpdate.Raise(Gloopa::JellyShapeType::Box); },
-         Gloopa::JellyShaper::OnSlimeShapeUpdate.Name()},
-        {[] { Gloopa::HackerHelper::OnMustHack.Raise(Gloopa::Hack::Win); },
-         Gloopa::HackerHelper::OnMustHack.Name()},
-        {[] { Gloopa::CoinUI::Deprecated::Collectable::OnCollectableCollected.Raise(1, platform::Vec3(0)); },
-         Gloopa::CoinUI::Deprecated::Collectable::OnCollectableCollected.Name()},
-        {[] { Gloopa::CanvasManager::OnStartScreenClosed.Raise(); },
-         Gloopa::CanvasManager::OnStartScreenClosed.Name()},
-        {[] { Gloopa::MonosceneLevelManagement::GameManager::OnInitialization.Raise(); },
-         Gloopa::MonosceneLevelManagement::GameManager::OnInitialization.Name()},
-        {[] { Gloopa::MonosceneLevelManagement::GameManager::OnLoadingScene.Raise(std::string("x"), 1); },
-         Gloopa::MonosceneLevelManagement::GameManager::OnLoadingScene.Name()},
-        {[] {
-             Gloopa::MonosceneLevelManagement::GameManager::OnLoadingFirstScene.Raise(std::string("x"), 1);
-         },
-         Gloopa::MonosceneLevelManagement::GameManager::OnLoadingFirstScene.Name()},
-        {[] { Gloopa::MonosceneLevelManagement::GameManager::OnSceneReset.Raise(std::string("x"), 1); },
-         Gloopa::MonosceneLevelManagement::GameManager::OnSceneReset.Name()},
-        {[] { Gloopa::MonosceneLevelManagement::LevelManager::OnWinGame.Raise(); },
-         Gloopa::MonosceneLevelManagement::LevelManager::OnWinGame.Name()},
-        {[] { Gloopa::MonosceneLevelManagement::LevelManager::OnLoseGame.Raise(); },
-         Gloopa::MonosceneLevelManagement::LevelManager::OnLoseGame.Name()},
-        {[] { Gloopa::MonosceneLevelManagement::LevelManager::OnPauseGame.Raise(); },
-         Gloopa::MonosceneLevelManagement::LevelManager::OnPauseGame.Name()},
-        {[] { Gloopa::MonosceneLevelManagement::LevelManager::OnUnpauseGame.Raise(); },
-         Gloopa::MonosceneLevelManagement::LevelManager::OnUnpauseGame.Name()},
-        {[] { Gloopa::MultisceneLevelManagement::GameManager::OnInitialization.Raise(); },
-         Gloopa::MultisceneLevelManagement::GameManager::OnInitialization.Name()},
-        {[] { Gloopa::MultisceneLevelManagement::GameManager::OnLoadingScene.Raise(std::string("x"), 1); },
-         Gloopa::MultisceneLevelManagement::GameManager::OnLoadingScene.Name()},
-        {[] {
-             Gloopa::MultisceneLevelManagement::GameManager::OnLoadingFirstScene.Raise(std::string("x"), 1);
-         },
-         Gloopa::MultisceneLevelManagement::GameManager::OnLoadingFirstScene.Name()},
-        {[] { Gloopa::MultisceneLevelManagement::GameManager::OnSceneReset.Raise(std::string("x"), 1); },
-         Gloopa::MultisceneLevelManagement::GameManager::OnSceneReset.Name()},
-        {[] { Gloopa::MultisceneLevelManagement::LevelManager::OnWinGame.Raise(); },
-         Gloopa::MultisceneLevelManagement::LevelManager::OnWinGame.Name()},
-        {[] { Gloopa::MultisceneLevelManagement::LevelManager::OnLoseGame.Raise(); },
-         Gloopa::MultisceneLevelManagement::LevelManager::OnLoseGame.Name()},
-        {[] { Gloopa::MultisceneLevelManagement::LevelManager::OnPauseGame.Raise(); },
-         Gloopa::MultisceneLevelManagement::LevelManager::OnPauseGame.Name()},
-        {[] { Gloopa::MultisceneLevelManagement::LevelManager::OnUnpauseGame.Raise(); },
-         Gloopa::MultisceneLevelManagement::LevelManager::OnUnpauseGame.Name()},
-        {[] { Gloopa::JellyMachineTube::OnStartMovement.Raise(); },
-         Gloopa::JellyMachineTube::OnStartMovement.Name()},
-        {[] { Gloopa::JellyMachineTube::OnEndMovement.Raise(); },
-         Gloopa::JellyMachineTube::OnEndMovement.Name()},
-        {[] { Gloopa::CurrencyManager::OnCurrencyUpdate.Raise(1, 1); },
-         Gloopa::CurrencyManager::OnCurrencyUpdate.Name()},
-        {[] { Gloopa::GameManager::OnInitialization.Raise(); }, Gloopa::GameManager::OnInitialization.Name()},
-        {[] { Gloopa::GameManager::OnLoadingScene.Raise(std::string("x"), 1); },
-         Gloopa::GameManager::OnLoadingScene.Name()},
-        {[] { Gloopa::Collectable::OnCollectableCollected.Raise(1); },
-         Gloopa::Collectable::OnCollectableCollected.Name()},
-        {[] { Gloopa::Debris::OnCollected.Raise(nullptr); }, Gloopa::Debris::OnCollected.Name()},
-        {[] { Gloopa::GameplayManager::OnBallHitSpike.Raise(); },
-         Gloopa::GameplayManager::OnBallHitSpike.Name()},
-        {[] { Gloopa::GameplayManager::OnLevelEnded.Raise(); }, Gloopa::GameplayManager::OnLevelEnded.Name()},
-        {[] { Gloopa::GameplayManager::OnLevelEndedCurrency.Raise(1); },
-         Gloopa::GameplayManager::OnLevelEndedCurrency.Name()},
-        {[] { Gloopa::JellyBalloon::OnIncorrectShape.Raise(); },
-         Gloopa::JellyBalloon::OnIncorrectShape.Name()},
-        {[] { Gloopa::JellyBalloon::OnExitBalloonArea.Raise(); },
-         Gloopa::JellyBalloon::OnExitBalloonArea.Name()},
-        {[] { Gloopa::Stage::OnStageStarted.Raise(nullptr); }, Gloopa::Stage::OnStageStarted.Name()},
-        {[] { Gloopa::Stage::OnStageEnded.Raise(nullptr); }, Gloopa::Stage::OnStageEnded.Name()},
-        {[] { Gloopa::LoseScreen::OnRetryButton.Raise(); }, Gloopa::LoseScreen::OnRetryButton.Name()},
-        {[] { Gloopa::TapToPlay::OnTapped.Raise(); }, Gloopa::TapToPlay::OnTapped.Name()},
-        {[] { Gloopa::WinScreen::OnNextButton.Raise(); }, Gloopa::WinScreen::OnNextButton.Name()},
-        {[] { Gloopa::HatchTransition::OnStartHatchTransition.Raise(); },
-         Gloopa::HatchTransition::OnStartHatchTransition.Name()},
-        {[] { Gloopa::HatchTransition::OnEndHatchTransition.Raise(); },
-         Gloopa::HatchTransition::OnEndHatchTransition.Name()},
-        {[] { Gloopa::Pipe::OnPipeActivation.Raise(); }, Gloopa::Pipe::OnPipeActivation.Name()},
-        {[] { Gloopa::Pipe::OnPipeDeactivation.Raise(); }, Gloopa::Pipe::OnPipeDeactivation.Name()},
-        {[] { Gloopa::WallHoleTransition::OnStartHoleTransition.Raise(); },
-         Gloopa::WallHoleTransition::OnStartHoleTransition.Name()},
-        {[] { Gloopa::WallHoleTransition::OnEndHoleTransition.Raise(); },
-         Gloopa::WallHoleTransition::OnEndHoleTransition.Name()},
-        {[] { MorvoResources::MorvoUtils::TouchHandler2D::OnMove.Raise(platform::Vec2(0)); },
-         MorvoResources::MorvoUtils::TouchHandler2D::OnMove.Name()},
-        {[] { MorvoResources::MorvoUtils::TouchHandler2D::OnTapped.Raise(); },
-         MorvoResources::MorvoUtils::TouchHandler2D::OnTapped.Name()},
-        {[] { MorvoResources::MorvoUtils::TouchInput2D::OnInputStart.Raise(); },
-         MorvoResources::MorvoUtils::TouchInput2D::OnInputStart.Name()},
-        {[] { MorvoResources::MorvoUtils::TouchInput2D::OnInputMoved.Raise(); },
-         MorvoResources::MorvoUtils::TouchInput2D::OnInputMoved.Name()},
-        {[] { MorvoResources::MorvoUtils::TouchInput2D::OnInputEnd.Raise(); },
-         MorvoResources::MorvoUtils::TouchInput2D::OnInputEnd.Name()},
-        {[] { Vantrel::SplashScreenController::OnSplashScreenStarted.Raise(); },
-         Vantrel::SplashScreenController::OnSplashScreenStarted.Name()},
-        {[] { Vantrel::SplashScreenController::OnAllLogosShowed.Raise(); },
-         Vantrel::SplashScreenController::OnAllLogosShowed.Name()},
-    };
-    const int errors = platform::Log::ErrorCount(), warnings = platform::Log::WarningCount();
-    for (const Row& r : rows) {
-        const std::string n = r.name;
-        EXPECT_NE(n.find('.'), std::string::npos) << n;
-        r.raise();
+TEST_F(EventCatalogue, ShippedLevelHasItsListeners) {
+    const std::vector<Row> rows = Catalogue();
+    std::vector<size_t> before;
+    for (const Row& r : rows) before.push_back(r.listeners());
+    LoadNow("Splash");
+    Frames(2);
+    std::vector<size_t> splash;
+    for (const Row& r : rows) splash.push_back(r.listeners());
+    Seconds(4.5f);  // the logo, then Boot, then the first level
+    ASSERT_EQ(ActiveSceneName(), "Level2");
+    Frames(2);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string n = rows[i].name;
+        const bool splashEvent = n.rfind("SplashScreenController.", 0) == 0;
+        const size_t now = splashEvent ? splash[i] : rows[i].listeners();
+        EXPECT_GE(now - std::min(now, before[i]), rows[i].heardBy) << n;
     }
-    EXPECT_EQ(platform::Log::ErrorCount(), errors);
-    EXPECT_EQ(platform::Log::WarningCount(), warnings);
+}
+
+TEST_F(EventCatalogue, AutoplayRaisesWhatPlayRaises) {
+    const fs::path dir = fs::temp_directory_path() / ("gloopa_catalogue_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string cmd =
+        std::string(GLOOPA_BINARY_DIR) + "/app/gloopa --headless --autoplay --levels 3 --max-seconds 120 " +
+        "--data-dir " + dir.string() + " --trace " + (dir / "trace.jsonl").string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::set<std::string> seen;
+    std::ifstream in(dir / "trace.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object()) seen.insert(j["event"].get<std::string>());
+    }
+    fs::remove_all(dir);
+    for (const Row& r : Catalogue())
+        if (r.raisedInPlay) EXPECT_TRUE(seen.count(r.name)) << r.name << " was never raised";
 }

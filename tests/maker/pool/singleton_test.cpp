@@ -17,6 +17,7 @@ struct Made : Singleton<Made> {};
 struct Placed : Singleton<Placed> {};
 struct Ended : Singleton<Ended> {};
 struct Quitting : Singleton<Quitting> {};
+struct AskedInTeardown : Singleton<AskedInTeardown> {};
 struct AsksInAwake : Singleton<AsksInAwake> {
     AsksInAwake* seenInAwake = nullptr;
     void Awake() override { seenInAwake = Instance(); }
@@ -65,6 +66,16 @@ TEST(Singleton, QuittingEndsTheInstance) {
     ASSERT_NE(Quitting::Instance(), nullptr);
     Quitting::OnApplicationQuit();
     EXPECT_EQ(Quitting::Instance(), nullptr);
+}
+
+// The executable announces the quit before its teardown; a component asking
+// for a singleton from its OnDestroy then gets none, and none is made.
+TEST(Singleton, TheApplicationQuittingEndsEveryInstance) {
+    World w;
+    platform::Application::NotifyQuitting();
+    EXPECT_EQ(AskedInTeardown::Instance(), nullptr);
+    EXPECT_TRUE(w.FindObjectsOfType<AskedInTeardown>(true).empty());
+    platform::Application::ResetQuittingForTests();
 }
 
 TEST(Singleton, AnInstanceAskingForItselfWhileMadeGetsItself) {

@@ -286,3 +286,44 @@ TEST_F(TouchTest, ThreeDimensionalEventsReachMemberHandlers) {
     Frames(1);
     EXPECT_EQ(l->starts, 1) << "removed";
 }
+
+// Frame times of 1/60 s add up to a hair over the limit: still a tap.
+TEST_F(TouchTest, APressOfTheTapTimeInSixtiethsIsATap) {
+    Input2D();
+    Handler(false, 0.2f);
+    w.Step(1.f / 60.f);
+    for (auto [frames, tap] : {std::pair{12, true}, std::pair{13, false}}) {
+        n = {};
+        w.input().Press({10, 10});
+        for (int i = 0; i < frames; ++i) w.Step(1.f / 60.f);
+        w.input().Release({10, 10});
+        w.Step(1.f / 60.f);
+        EXPECT_EQ(n.taps, tap ? 1 : 0) << frames << " frames";
+    }
+}
+
+// Kept alive across a load, the input finds the new scene's camera.
+TEST_F(TouchTest, ScenePointsAfterALoadComeFromTheNewScenesCamera) {
+    w.input().SetScreenSize({540, 960});
+    w.SetBuildList({"A", "B"});
+    w.SetSceneFactory([](World& world, Scene& s) {
+        SceneObject* cam = world.CreateObjectIn(s, "Camera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetPosition({s.name() == "A" ? 5.f : 0.f, 0, -10});
+        cam->AddComponent<Camera>();
+        world.CreateObjectIn(s, "Wall")->AddComponent<BoxCollider>()->size = {4, 4, 1};
+        return std::string();
+    });
+    w.LoadScene("A");
+    w.FlushSceneLoads();
+    w.CreateObject("Touch3D")->AddComponent<TouchInput3D>();
+    Frames(1);
+    w.LoadScene("B");
+    Frames(2);
+    w.input().Press({270, 480});
+    Frames(1);
+    EXPECT_NEAR(TouchInput3D::GetStartPosition3D().z, -0.5f, 1e-3f)
+        << "the wall straight ahead of B's camera";
+    w.input().Release({270, 480});
+    Frames(1);
+}
