@@ -107,7 +107,8 @@ TEST_F(DeveloperRun, WinRunsTheVictoryAndPaysTheLevelsCoins) {
     EXPECT_EQ(Count("GameplayManager.OnLevelEnded"), 1) << "a won level is not won again";
     // The console over the game lets a finger reach the next button.
     const Vec2 next =
-        ui::ScreenRectOf(world->Find("Canvas/NextLevelScreen/NextButton")->GetComponent<RectTransform>()).center();
+        ui::ScreenRectOf(world->Find("Canvas/NextLevelScreen/NextButton")->GetComponent<RectTransform>())
+            .center();
     world->input().Press(next);
     Frames(1);
     world->input().Release(next);
