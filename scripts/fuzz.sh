@@ -30,6 +30,13 @@ for f in assets/scenes/*.json; do seed s "$f"; done
 for f in assets/animators/*.json; do seed a "$f"; done
 for f in assets/data/*.json; do seed d "$f"; done
 seed p assets/settings.json
+# A dictionary of the words asset files are made of: every key and name the
+# shipped files use, and JSON's own tokens.
+DICT="$B/asset_loader.dict"
+{
+  printf '"{"\n"}"\n"["\n"]"\n":"\n","\n"true"\n"false"\n"null"\n"1e999"\n"-1e39"\n"3.5e38"\n"18446744073709551616"\n'
+  grep -rhoE '"[A-Za-z0-9_./#:-]{1,40}"' assets | sort -u | sed 's/"/\\"/g; s/^/"/; s/$/"/'
+} >"$DICT"
 # A real store as the game writes it (WAL mode, a few keys), and pieces of it.
 STORE="$SEEDS/prefs_open/store.db"
 sqlite3 "$STORE" "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT); INSERT INTO prefs VALUES ('CurrentLevel', 0, 3, NULL, NULL), ('Volume', 1, NULL, 0.5, NULL), ('LastLevel', 2, NULL, NULL, 'Level3');" >/dev/null
@@ -41,7 +48,9 @@ status=0
 for target in asset_loader prefs_open; do
   log="$B/${target}.log"
   echo "fuzz: $target for ${SECONDS_EACH}s"
-  if ! "$B/fuzz/${target}_fuzz" "$B/corpus/$target" "$SEEDS/$target" -max_total_time="$SECONDS_EACH" \
+  extra=()
+  [ "$target" = asset_loader ] && extra=(-dict="$DICT")
+  if ! "$B/fuzz/${target}_fuzz" "$B/corpus/$target" "$SEEDS/$target" -max_total_time="$SECONDS_EACH" "${extra[@]}" \
       -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 -print_final_stats=1 \
       -artifact_prefix="$B/artifacts/${target}-" >"$log" 2>&1; then
     status=1

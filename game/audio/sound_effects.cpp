@@ -9,6 +9,8 @@
 #include "game/stage/collectable.h"
 #include "game/stage/gameplay_manager.h"
 #include "game/stage/stage.h"
+#include "game/stage/triggers/button.h"
+#include "game/stage/triggers/door.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -61,8 +63,21 @@ void SoundEffects::Awake() {
         if (platform::Button* button = b.Get()) button->onClick.AddListener(this, [this] { Play("click"); });
 }
 
+void SoundEffects::Start() {
+    platform::World* w = world();
+    if (!w) return;
+    for (Button* b : w->FindObjectsOfType<Button>(true))
+        links_.Add(b, b->OnTriggerActivated, this, &SoundEffects::OnButtonPressed);
+    for (MultiActivationButton* b : w->FindObjectsOfType<MultiActivationButton>(true))
+        links_.Add(b, b->OnTriggerActivated, this, &SoundEffects::OnButtonPressed);
+    for (Door* d : w->FindObjectsOfType<Door>(true))
+        if (StageTrigger* t = d->openTrigger.Get())
+            links_.Add(t, t->OnTriggerActivated, this, &SoundEffects::OnDoorOpened);
+}
+
 void SoundEffects::OnDestroy() {
     subs_.clear();
+    links_.Clear();
     for (auto& b : uiButtons)
         if (platform::Button* button = b.Get()) button->onClick.RemoveListener(this);
 }

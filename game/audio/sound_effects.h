@@ -1,6 +1,6 @@
 #pragma once
 // The level's sounds: it listens to the bus and plays the synthesised effects
-// (bounce, coin, spike, cushion, shape change, win fanfare) and a click for
+// (bounce, coin, spike, cushion, shape change, button, door, win fanfare) and a click for
 // each of its UI buttons. The bounce rises in pitch while the ball keeps
 // dropping from stage to stage with few bounces on each; lingering on a stage
 // or dying brings it back down. Sits on the level canvas.
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/ball/jelly_shape_type.h"
+#include "game/stage/instance_links.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/subscription.h"
@@ -20,6 +21,7 @@ class Mixer;
 namespace Gloopa {
 
 class Stage;
+class StageTrigger;
 
 class SoundEffects : public platform::Component {
   public:
@@ -45,6 +47,8 @@ class SoundEffects : public platform::Component {
     int runLength() const { return run_; }
 
     void Awake() override;
+    /// Listens to the level's buttons and doors (found once the level is built).
+    void Start() override;
     void OnDestroy() override;
 
   private:
@@ -52,6 +56,8 @@ class SoundEffects : public platform::Component {
     void OnStageEnded(Stage*);
     void OnSpike();
     void OnShape(JellyShapeType);
+    void OnButtonPressed(StageTrigger*) { Play("button"); }
+    void OnDoorOpened(StageTrigger*) { Play("door"); }
     platform::Mixer* Mix();
 
     int run_ = 0;
@@ -59,6 +65,7 @@ class SoundEffects : public platform::Component {
     bool levelOver_ = false;
     double startTime_ = 0;
     std::vector<platform::Subscription> subs_;
+    InstanceLinks links_;  // on the buttons' and doors' triggers
 };
 
 }  // namespace Gloopa

@@ -18,6 +18,7 @@ GLOOPA_COMPONENT(FPSDisplay, "FPSDisplay") {
     t.Field("initializationIgnoreTime", &FPSDisplay::initializationIgnoreTime);
     t.Field("updateFPSInterval", &FPSDisplay::updateFPSInterval);
     t.Field("updateLowerValuesInterval", &FPSDisplay::updateLowerValuesInterval);
+    t.Field("lowsWindowFrames", &FPSDisplay::lowsWindowFrames);
 }
 
 namespace {
@@ -51,7 +52,30 @@ FPSDisplay::FrameRates FPSDisplay::Summarize(std::vector<float>& frameTimes) {
     return r;
 }
 
-void FPSDisplay::Awake() { allFrameTimes.reserve(4096); }
+void FPSDisplay::RecordFrame(float seconds) {
+    ++measuredFrames;
+    measuredSeconds += seconds;
+    const size_t window = static_cast<size_t>(std::max(1, lowsWindowFrames));
+    if (recentFrameTimes.size() < window) {
+        recentFrameTimes.push_back(seconds);
+        return;
+    }
+    if (nextSlot_ >= window) nextSlot_ = 0;
+    recentFrameTimes[nextSlot_++] = seconds;
+}
+
+FPSDisplay::FrameRates FPSDisplay::RefreshLowerValues() {
+    scratch_.assign(recentFrameTimes.begin(), recentFrameTimes.end());
+    FrameRates r = Summarize(scratch_);
+    r.average =
+        measuredSeconds > 0 ? static_cast<float>(static_cast<double>(measuredFrames) / measuredSeconds) : 0.f;
+    Show(averageValue, r.average);
+    Show(tenPercentValue, r.tenPercentLow);
+    Show(onePercentValue, r.onePercentLow);
+    return r;
+}
+
+void FPSDisplay::Awake() { recentFrameTimes.reserve(static_cast<size_t>(std::max(1, lowsWindowFrames))); }
 
 void FPSDisplay::Update() {
     if (platform::Time::time() < initializationIgnoreTime) return;
@@ -62,12 +86,9 @@ void FPSDisplay::Update() {
         // A frame of no duration has no rate to show; keep the last one.
         if (frame > 0) Show(fpsValue, 1.f / frame);
     }
-    allFrameTimes.push_back(frame);
+    RecordFrame(frame);
     if (now > lastLowerValuesUpdate + updateLowerValuesInterval) {
         lastLowerValuesUpdate = now;
-        const FrameRates r = Summarize(allFrameTimes);
-        Show(averageValue, r.average);
-        Show(tenPercentValue, r.tenPercentLow);
-        Show(onePercentValue, r.onePercentLow);
+        RefreshLowerValues();
     }
 }

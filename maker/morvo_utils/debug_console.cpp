@@ -43,6 +43,7 @@ GLOOPA_COMPONENT(DebugConsole, "DebugConsole") {
     t.Field("opaqueWarningColor", &DebugConsole::opaqueWarningColor);
     t.Field("showPresentation", &DebugConsole::showPresentation);
     t.Field("isTransparent", &DebugConsole::isTransparent);
+    t.Field("maxEntries", &DebugConsole::maxEntries);
     t.Method("ToggleConsole", &DebugConsole::ToggleConsole);
     t.Method("Drag", &DebugConsole::Drag);
     t.Method("ChangeAlpha", &DebugConsole::ChangeAlpha);
@@ -116,7 +117,17 @@ void DebugConsole::OnDestroy() { sub_.Reset(); }
 void DebugConsole::HandleLog(const std::string& message, const std::string&, LogType type) {
     platform::TextLabel* label = logText.Get();
     if (!label) return;
-    label->text.insert(0, EntryFor(message, type));
+    const std::string entry = EntryFor(message, type);
+    label->text.insert(0, entry);
+    const float h = EntryHeight(entry);
+    kept_.push_front({entry.size(), h});
+    entriesHeight_ += h;
+    // Recolouring swaps six hex digits for six, so the kept lengths stay true.
+    while (kept_.size() > static_cast<size_t>(std::max(1, maxEntries))) {
+        label->text.resize(label->text.size() - std::min(label->text.size(), kept_.back().length));
+        entriesHeight_ -= kept_.back().height;
+        kept_.pop_back();
+    }
     FitLogHeight();
 }
 
@@ -189,15 +200,10 @@ void DebugConsole::CopyLog() {
     if (platform::TextLabel* label = logText.Get()) platform::Application::SetClipboardText(label->text);
 }
 
-void DebugConsole::FitLogHeight() {
-    platform::TextLabel* label = logText.Get();
-    platform::RectTransform* rt = label ? label->GetComponent<platform::RectTransform>() : nullptr;
-    if (!rt) return;
-    // Line heights as the UI draws them: each line is as tall as its largest
-    // run, and lines are spaced at 1.1 times that.
+float DebugConsole::TextHeight(const platform::TextLabel& label) {
     float total = 0, line = 0;
     for (const platform::ui::TextRun& run :
-         platform::ui::ParseRichText(label->text, label->fontSize, label->bold, label->color)) {
+         platform::ui::ParseRichText(label.text, label.fontSize, label.bold, label.color)) {
         for (size_t start = 0;;) {
             const size_t nl = run.text.find('\n', start);
             line = std::max(line, run.size);
@@ -207,7 +213,34 @@ void DebugConsole::FitLogHeight() {
             start = nl + 1;
         }
     }
-    total += line * 1.1f;
+    return total + line * 1.1f;
+}
+
+float DebugConsole::EntryHeight(const std::string& entry) const {
+    const platform::TextLabel* label = logText.Get();
+    if (!label) return 0.f;
+    // Every entry closes its tags and ends its last line, so its lines are its own.
+    float total = 0, line = 0;
+    for (const platform::ui::TextRun& run :
+         platform::ui::ParseRichText(entry, label->fontSize, label->bold, label->color)) {
+        for (size_t start = 0;;) {
+            const size_t nl = run.text.find('\n', start);
+            line = std::max(line, run.size);
+            if (nl == std::string::npos) break;
+            total += line * 1.1f;
+            line = 0;
+            start = nl + 1;
+        }
+    }
+    return total;
+}
+
+void DebugConsole::FitLogHeight() {
+    platform::TextLabel* label = logText.Get();
+    platform::RectTransform* rt = label ? label->GetComponent<platform::RectTransform>() : nullptr;
+    if (!rt) return;
+    // The entries, then the empty line after the last one.
+    const float total = kept_.empty() ? TextHeight(*label) : entriesHeight_ + label->fontSize * 1.1f;
     const float current = platform::ui::CanvasRectOf(rt).size().y;
     rt->sizeDelta.y += total - current;
 }

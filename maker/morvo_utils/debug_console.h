@@ -10,8 +10,11 @@
 //   error    "<size=45><b><color=#RRGGBB>E:" + text + "</color></b></size>\r\n\n"
 //   warning  "<b><color=#RRGGBB>W:" + text + "</color></b>\r\n\n"
 //   other    text + "\r\n\n"
-// with the colour of the look current when the entry is added. The log text
-// is the only store of entries; it is never trimmed.
+// with the colour of the look current when the entry is added. The console
+// keeps the latest maxEntries entries: an older one leaves the bottom as a new
+// one arrives, so a line costs the same in a long run as in a short one (the
+// text is never re-read as a whole for a new line).
+#include <deque>
 #include <string>
 
 #include "platform/core/component.h"
@@ -29,6 +32,10 @@ namespace MorvoUtils {
 
 class DebugConsole : public platform::Component {
   public:
+    /// Height the UI gives a whole rich text (lines as tall as their largest
+    /// run, spaced at 1.1 times that).
+    static float TextHeight(const platform::TextLabel& label);
+
     // --- Authored ---------------------------------------------------------------
     platform::Ref<platform::Image> textBackground;
     platform::Ref<platform::CanvasGroup> textCanvasGroup;
@@ -58,6 +65,8 @@ class DebugConsole : public platform::Component {
     bool showPresentation = false;
     /// Which look is current.
     bool isTransparent = false;
+    /// Entries kept; older ones are dropped.
+    int maxEntries = 500;
 
     // --- Worked out at run time -------------------------------------------------
     /// The entry colours as "RRGGBB", made on creation.
@@ -88,10 +97,19 @@ class DebugConsole : public platform::Component {
     platform::Routine Presentation();
     /// The pointer, in units of the panel's canvas: the first touch, else the mouse.
     platform::Vec2 PointerPosition() const;
-    /// Grows the log text's rect to the height of its lines, so the scroll
+    /// Sets the log text's rect to the height of its lines, so the scroll
     /// view can reach every entry.
     void FitLogHeight();
+    /// Height the UI gives the '\n'-ended lines of one entry.
+    float EntryHeight(const std::string& entry) const;
     platform::Subscription sub_;
+    /// Length and height of each entry in the text, newest first.
+    struct Kept {
+        size_t length;
+        float height;
+    };
+    std::deque<Kept> kept_;
+    float entriesHeight_ = 0;
 };
 
 }  // namespace MorvoUtils

@@ -9,7 +9,10 @@
 #include "game/game_fixture.h"
 #include "game/stage/gameplay_manager.h"
 #include "game/stage/stage.h"
+#include "game/stage/triggers/button.h"
+#include "game/stage/triggers/door.h"
 #include "platform/audio/audio_system.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 
@@ -69,6 +72,24 @@ TEST_F(SoundWorld, StartScreenSwitchMutesAndIsKeptInTheStore) {
     button->Click();
     EXPECT_EQ(prefs().GetInt("SoundMuted"), 0);
     EXPECT_FALSE(mixer.muted());
+}
+
+TEST_F(SoundWorld, ButtonPressAndTheDoorItOpensEachSound) {
+    // The buttons and doors level: its first button opens a door.
+    LoadNow("Level7");
+    Frames(1);
+    Gloopa::Button* button = nullptr;
+    for (Gloopa::Door* d : world->FindObjectsOfType<Gloopa::Door>())
+        if (auto* b = dynamic_cast<Gloopa::Button*>(d->openTrigger.Get())) button = b;
+    ASSERT_NE(button, nullptr) << "Level7 is the buttons and doors level";
+    platform::Mixer& mixer = world->System<platform::AudioSystem>().mixer();
+    mixer.StopAll();
+    auto* ball = Gloopa::BallMovement::Instance();
+    ASSERT_NE(ball, nullptr);
+    button->OnTriggerEnter(ball->GetComponent<platform::Collider>());
+    EXPECT_EQ(mixer.ActiveVoices(), 2) << "the button's click and the door's slide";
+    button->OnTriggerEnter(ball->GetComponent<platform::Collider>());
+    EXPECT_EQ(mixer.ActiveVoices(), 2) << "a pressed button stays quiet";
 }
 
 TEST(SoundBank, EveryEffectIsAShortAudibleClip) {

@@ -240,3 +240,34 @@ TEST_F(DebugConsoleTest, PresentationWritesOneEntryOfEachKindOnSchedule) {
     // Both consoles show every entry.
     EXPECT_EQ(text->text.rfind("Testando log comum\r\n\n"), text->text.size() - 21);
 }
+
+TEST_F(DebugConsoleTest, KeepsTheLatestEntriesWithTheirHeightAcrossBothLooks) {
+    console->maxEntries = 20;
+    for (int i = 0; i < 60; ++i) {
+        const std::string m = "line " + std::to_string(i);
+        if (i % 3 == 0)
+            Log::Error(m);
+        else if (i % 3 == 1)
+            Log::Warning(m);
+        else
+            Log::Info(m);
+        if (i == 30) console->ChangeAlpha();  // recoloured entries keep their length
+    }
+    EXPECT_EQ(text->text.rfind("line 59\r\n\n" + WarningEntry(kSeeThroughWarning, "line 58") +
+                                   ErrorEntry(kSeeThroughError, "line 57"),
+                               0),
+              0u)
+        << "newest on top, in the look of their time";
+    size_t entries = 0;
+    for (size_t at = text->text.find("\r\n\n"); at != std::string::npos;
+         at = text->text.find("\r\n\n", at + 1))
+        ++entries;
+    EXPECT_EQ(entries, 20u);
+    EXPECT_NE(text->text.find(">W:line 40<"), std::string::npos);
+    EXPECT_EQ(text->text.find("line 39"), std::string::npos) << "the oldest entries have left";
+    EXPECT_TRUE(text->text.size() >= 4 && text->text.compare(text->text.size() - 3, 3, "\r\n\n") == 0)
+        << "whole entries only";
+    // Measured line by line as they came, the rect is as tall as its text.
+    EXPECT_NEAR(ui::CanvasRectOf(text->GetComponent<RectTransform>()).size().y,
+                DebugConsole::TextHeight(*text), 0.01f);
+}

@@ -80,21 +80,21 @@ class FPSDisplayTest : public dev_testing::DevToolsFixture {
 TEST_F(FPSDisplayTest, MeasuresNothingBeforeTheIgnoreTimeThenShowsASteadyRate) {
     const std::vector<std::string> authored = Shown();
     for (int i = 0; i < 45; ++i) world->Step(0.02f);  // 0.9 s
-    EXPECT_TRUE(fps->allFrameTimes.empty());
+    EXPECT_TRUE(fps->recentFrameTimes.empty());
     EXPECT_EQ(Shown(), authored);
 
     for (int i = 0; i < 150; ++i) world->Step(0.02f);
     EXPECT_EQ(Shown(), std::vector<std::string>(4, "50.0"));
-    EXPECT_NEAR(static_cast<float>(fps->allFrameTimes.size()), 150 - 5, 1.f)
+    EXPECT_NEAR(static_cast<float>(fps->recentFrameTimes.size()), 150 - 5, 1.f)
         << "every frame after the first second";
 }
 
 TEST_F(FPSDisplayTest, IgnoreTimeCountsScaledSeconds) {
     Time::SetTimeScale(0.5f);
     for (int i = 0; i < 90; ++i) world->Step(0.02f);  // 1.8 s unscaled, 0.9 s scaled
-    EXPECT_TRUE(fps->allFrameTimes.empty());
+    EXPECT_TRUE(fps->recentFrameTimes.empty());
     for (int i = 0; i < 10; ++i) world->Step(0.02f);
-    EXPECT_FALSE(fps->allFrameTimes.empty());
+    EXPECT_FALSE(fps->recentFrameTimes.empty());
 }
 
 TEST_F(FPSDisplayTest, OneLongFrameShowsAsTheOnePercentLow) {
@@ -103,9 +103,22 @@ TEST_F(FPSDisplayTest, OneLongFrameShowsAsTheOnePercentLow) {
     // the long 100th frame, so the second refresh sees exactly 100 frames.
     for (int i = 0; i < 99; ++i) world->Step(0.02f);
     world->Step(0.5f);
-    ASSERT_EQ(fps->allFrameTimes.size(), 100u);
+    ASSERT_EQ(fps->recentFrameTimes.size(), 100u);
     EXPECT_EQ(average->text, "40.3");
     EXPECT_EQ(ten->text, "14.7");
     EXPECT_EQ(one->text, "02.0");
     EXPECT_EQ(current->text, "02.0") << "the current rate is this frame's";
+}
+
+TEST_F(FPSDisplayTest, LowsComeFromTheLatestWindowAndTheAverageFromTheWholeRun) {
+    fps->lowsWindowFrames = 100;
+    for (int i = 0; i < 500; ++i) fps->RecordFrame(0.5f);  // a slow start
+    for (int i = 0; i < 100; ++i) fps->RecordFrame(0.02f);
+    EXPECT_EQ(fps->recentFrameTimes.size(), 100u) << "the window never grows past its size";
+    const FPSDisplay::FrameRates r = fps->RefreshLowerValues();
+    EXPECT_NEAR(r.tenPercentLow, 50.f, 1e-3f) << "the slow frames have left the window";
+    EXPECT_NEAR(r.onePercentLow, 50.f, 1e-3f);
+    EXPECT_NEAR(r.average, 600.f / 252.f, 1e-3f);
+    EXPECT_EQ(ten->text, "50.0");
+    EXPECT_EQ(average->text, "02.4");
 }
