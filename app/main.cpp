@@ -16,6 +16,7 @@
 #include "app/options.h"
 #include "app/run_stats.h"
 #include "app/sound_setup.h"
+#include "game/cheats/developer_tools.h"
 #include "platform/core/event_trace.h"
 #include "platform/core/input_log.h"
 #include "platform/core/log.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
         if (bot && opts.human) bot->SetHumanHand(std::make_unique<HumanHand>(opts.humanLike, opts.seed));
 
         setup.StartFirstScene(world, opts);
+        if (opts.dev) Gloopa::SpawnDeveloperTools(world);
         std::unique_ptr<HotReload> reload;
         if (opts.dev) reload = std::make_unique<HotReload>(world, setup.assetsRoot());
 

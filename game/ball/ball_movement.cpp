@@ -135,6 +135,15 @@ void BallMovement::Update() {
 
 // --- Collisions ----------------------------------------------------------------------
 
+void BallMovement::HitSpike() {
+    if (platform::Rigidbody* body = rb.Get()) {
+        body->SetVelocity(Vec3(0));
+        body->SetUseGravity(false);
+        body->SetKinematic(true);
+    }
+    OnBallHitSpike.Raise(transform()->position());
+}
+
 void BallMovement::OnCollisionEnter(const platform::Collision& collision) {
     if (movingThroughPipes) return;
     platform::Rigidbody* body = rb.Get();
@@ -144,12 +153,7 @@ void BallMovement::OnCollisionEnter(const platform::Collision& collision) {
     const std::string& otherTag = other ? other->tag() : otherObject->tag();
 
     if (otherTag == "Spike") {
-        if (body) {
-            body->SetVelocity(Vec3(0));
-            body->SetUseGravity(false);
-            body->SetKinematic(true);
-        }
-        OnBallHitSpike.Raise(transform()->position());
+        HitSpike();
         return;
     }
     if (otherTag == "Cushion") {

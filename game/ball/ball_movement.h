@@ -111,6 +111,9 @@ class BallMovement : public platform::Component {
     void SetupForFirstBounce(Stage* stage);
     /// Vertical velocity ← jumpStartSpeed, horizontal kept.
     void Jump();
+    /// What a spike does to the ball: it freezes where it is and the death is
+    /// announced (OnBallHitSpike with its position).
+    void HitSpike();
     /// Re-derives the world gravity and the take-off speed from the fields.
     void ApplyValues();
 

@@ -1,10 +1,12 @@
 #pragma once
-// What the cheat keys do, for developer scenes: listens to
-// HackerHelper::OnMustHack and acts on the level flow. MoreCurrency adds
-// currencyAmount coins; SkipLevel and Win go on to the next level; Lose
-// restarts the level; StartTutorial forgets that the swerve tutorial was shown
-// and restarts the level so it shows again. The game has no lives, so
-// MoreLives has nothing to give. Placed only by the developer templates.
+// What the cheat keys do: listens to HackerHelper::OnMustHack and acts on the
+// level being played. MoreCurrency adds currencyAmount coins through the coin
+// balance (or straight to the store where no scene holds one); Win ends the
+// level as reaching the end stage does (victory sequence, coins, next button);
+// Lose kills the ball as a spike does (retry screen); SkipLevel goes on to the
+// next level; StartTutorial forgets that the swerve tutorial was shown and
+// restarts the level so it shows again. Outside a level Win goes on and Lose
+// restarts. The game has no lives, so MoreLives has nothing to give.
 #include "game/cheats/hacker_helper.h"
 #include "platform/core/component.h"
 #include "platform/core/subscription.h"

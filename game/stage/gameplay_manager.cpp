@@ -156,11 +156,14 @@ void GameplayManager::MovePivotToStage() {
         pos.y = stage->stageHeight();
         p->SetPosition(pos);
     }
-    if (stage->isEndStage) {
-        levelEnded = true;
-        OnLevelEnded.Raise();
-        OnLevelEndedCurrency.Raise(levelCurrencyCollected);
-    }
+    if (stage->isEndStage) EndLevel();
+}
+
+void GameplayManager::EndLevel() {
+    if (levelEnded) return;
+    levelEnded = true;
+    OnLevelEnded.Raise();
+    OnLevelEndedCurrency.Raise(levelCurrencyCollected);
 }
 
 void GameplayManager::BallHitSpike(Vec3) {

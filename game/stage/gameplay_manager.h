@@ -63,6 +63,9 @@ class GameplayManager : public platform::Component {
     void SaveCurrentStage(Stage* stage);
     void StagePassed(Stage* stage);
     void MovePivotToStage();
+    /// The level is won (once): OnLevelEnded, then OnLevelEndedCurrency with
+    /// the coins collected. The first bounce on the end stage calls it.
+    void EndLevel();
     void BallHitSpike(platform::Vec3 position);
     void ChangeCameraAngleOnBounce(platform::Vec3 position);
     void ChangeCameraAngleOnLanding(float speed, platform::Vec3 position);

@@ -181,4 +181,8 @@ TEST_F(HackerHelperTest, DevToolsSceneShowsCheatsInTheConsole) {
     EXPECT_EQ(hacks, std::vector<Hack>{Hack::MoreLives});
     EXPECT_EQ(console->logText.Get()->text.rfind("HackHelper: MoreLives\r\n\n", 0), 0u)
         << console->logText.Get()->text;
+    // No coin balance in this scene: the saved one grows all the same.
+    prefs().SetInt("Currency", 7);
+    Tap({Key::F2});
+    EXPECT_EQ(prefs().GetInt("Currency"), 107);
 }

@@ -1,0 +1,18 @@
+#pragma once
+// The developer tools of a developer run (--dev): the log console, the debug
+// panel with its frame-rate display, and the cheat keys, placed from their
+// templates (dev/debug_console, dev/debug_panel, dev/cheat_keys) and kept
+// alive across scene loads, so every scene of the run has them. A kind the
+// loaded scenes already hold is not placed twice. The console starts in its
+// see-through look, so touches reach the game under it.
+namespace platform {
+class World;
+}
+
+namespace Gloopa {
+
+/// Places the tools that are missing; returns how many were placed. A
+/// template that does not load logs its error and is skipped.
+int SpawnDeveloperTools(platform::World& world);
+
+}  // namespace Gloopa
