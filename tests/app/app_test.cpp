@@ -15,37 +15,19 @@
 #include <set>
 #include <string>
 
+#include "gloopa_process.h"
 #include "platform/core/prefs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
+using gloopa_test::GloopaRun;
 
-RunResult RunGloopa(const std::string& args, bool* killed = nullptr) {
-    const std::string cmd = std::string(GLOOPA_BINARY_DIR) + "/app/gloopa " + args + " 2>/dev/null";
-    RunResult r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    // popen runs the command through a shell, which reports a killed child as 128 + signal.
-    if (killed) *killed = r.exitCode == 128 + SIGKILL;
+GloopaRun RunGloopa(const std::string& args, bool* killed = nullptr) {
+    const GloopaRun r = gloopa_test::RunGloopaTo(args, "/dev/null");
+    if (killed) *killed = r.signal == SIGKILL;
     return r;
-}
-
-std::string LastLine(const std::string& s) {
-    std::string t = s;
-    while (!t.empty() && t.back() == '\n') t.pop_back();
-    const size_t nl = t.rfind('\n');
-    return nl == std::string::npos ? t : t.substr(nl + 1);
 }
 
 struct AppRun : ::testing::Test {
@@ -62,9 +44,9 @@ struct AppRun : ::testing::Test {
 }  // namespace
 
 TEST_F(AppRun, HeadlessRunPrintsItsFiguresAndKeepsAPrefsFile) {
-    const RunResult r = RunGloopa("--headless --max-seconds 2 --data-dir " + dir.string());
+    const GloopaRun r = RunGloopa("--headless --max-seconds 2 --data-dir " + dir.string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    const auto j = nlohmann::json::parse(LastLine(r.out), nullptr, false);
+    const auto j = r.Summary();
     ASSERT_TRUE(j.is_object()) << r.out;
     for (const char* key : {"won", "lost", "coins", "level", "frames", "game_seconds", "wall_ms", "errors"})
         EXPECT_TRUE(j.contains(key)) << key;
@@ -73,8 +55,8 @@ TEST_F(AppRun, HeadlessRunPrintsItsFiguresAndKeepsAPrefsFile) {
     EXPECT_EQ(j["errors"], 0);
     ASSERT_TRUE(fs::exists(dir / "prefs.db"));
     // The store is a plain SQLite file.
-    const RunResult q = [&] {
-        RunResult rr;
+    const GloopaRun q = [&] {
+        GloopaRun rr;
         const std::string cmd =
             "sqlite3 " + (dir / "prefs.db").string() + " 'SELECT count(*) FROM prefs' 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
@@ -88,7 +70,7 @@ TEST_F(AppRun, HeadlessRunPrintsItsFiguresAndKeepsAPrefsFile) {
 
 TEST_F(AppRun, TraceHasOneJsonLinePerEvent) {
     const fs::path trace = dir / "trace.jsonl";
-    const RunResult r =
+    const GloopaRun r =
         RunGloopa("--headless --max-seconds 3 --data-dir " + dir.string() + " --trace " + trace.string());
     ASSERT_EQ(r.exitCode, 0);
     std::ifstream in(trace);
@@ -107,7 +89,7 @@ TEST_F(AppRun, TraceHasOneJsonLinePerEvent) {
 }
 
 TEST_F(AppRun, BadFlagIsRefusedWithUsage) {
-    const RunResult r = RunGloopa("--headless --levels many");
+    const GloopaRun r = RunGloopa("--headless --levels many");
     EXPECT_EQ(r.exitCode, 2);
 }
 
@@ -150,18 +132,18 @@ TEST_F(AppRun, CoinsCreditedAtALevelEndSurviveAKillBeforeTheNextLevelLoads) {
     EXPECT_EQ(platform::Prefs::Open((second / "prefs.db").string())->GetInt("CurrentLevel"), 2)
         << "the advance is saved with the coins";
     // The next launch goes on with the next level and pays nothing again.
-    const RunResult again =
+    const GloopaRun again =
         RunGloopa("--headless --scene Boot --max-seconds 1 --data-dir " + second.string());
-    const auto j = nlohmann::json::parse(LastLine(again.out), nullptr, false);
+    const auto j = again.Summary();
     ASSERT_TRUE(j.is_object()) << again.out;
     EXPECT_EQ(j["level"], 2);
     EXPECT_EQ(j["coins"], credited);
 }
 
 TEST_F(AppRun, AutoplayWinsLevelsAndBanksEveryCoinItPicksUp) {
-    const RunResult r = RunGloopa("--headless --autoplay --levels 3 --data-dir " + dir.string());
+    const GloopaRun r = RunGloopa("--headless --autoplay --levels 3 --data-dir " + dir.string());
     ASSERT_EQ(r.exitCode, 0);
-    const auto j = nlohmann::json::parse(LastLine(r.out), nullptr, false);
+    const auto j = r.Summary();
     ASSERT_TRUE(j.is_object()) << r.out;
     EXPECT_EQ(j["won"], 3);
     EXPECT_EQ(j["errors"], 0);
@@ -170,8 +152,8 @@ TEST_F(AppRun, AutoplayWinsLevelsAndBanksEveryCoinItPicksUp) {
     EXPECT_EQ(platform::Prefs::Open((dir / "prefs.db").string())->GetInt("Currency"), j["coins"].get<int>());
 
     // A second run on the same data continues from the saved progress.
-    const RunResult again = RunGloopa("--headless --autoplay --levels 2 --data-dir " + dir.string());
-    const auto k = nlohmann::json::parse(LastLine(again.out), nullptr, false);
+    const GloopaRun again = RunGloopa("--headless --autoplay --levels 2 --data-dir " + dir.string());
+    const auto k = again.Summary();
     ASSERT_TRUE(k.is_object()) << again.out;
     EXPECT_GT(k["level"].get<int>(), j["level"].get<int>());
     EXPECT_GE(k["coins"].get<int>(), j["coins"].get<int>());
@@ -189,10 +171,10 @@ TEST_F(AppRun, AutoplayWinsEveryShippedLevelThroughItsElements) {
     }
     ASSERT_GT(levels, 0);
     const fs::path trace = dir / "trace.jsonl";
-    const RunResult r = RunGloopa("--headless --autoplay --scene Level1 --levels " + std::to_string(levels) +
+    const GloopaRun r = RunGloopa("--headless --autoplay --scene Level1 --levels " + std::to_string(levels) +
                                   " --data-dir " + dir.string() + " --trace " + trace.string());
     ASSERT_EQ(r.exitCode, 0);
-    const auto j = nlohmann::json::parse(LastLine(r.out), nullptr, false);
+    const auto j = r.Summary();
     ASSERT_TRUE(j.is_object()) << r.out;
     EXPECT_EQ(j["won"], levels);
     EXPECT_EQ(j["lost"], 0);

@@ -44,11 +44,11 @@ inline std::string ReadWhole(const std::filesystem::path& p) {
     return ss.str();
 }
 
-/// Runs `gloopa <args>` (no shell quoting needed for plain paths) and waits for it.
-inline GloopaRun RunGloopaProcess(const std::string& args, const std::filesystem::path& scratch) {
-    const std::filesystem::path errFile = scratch / "stderr.txt";
+/// Runs `gloopa <args>` (no shell quoting needed for plain paths) and waits for it;
+/// its standard error goes to `errTarget` (a file name, or /dev/null).
+inline GloopaRun RunGloopaTo(const std::string& args, const std::string& errTarget) {
     const std::string cmd =
-        "exec " + std::string(GLOOPA_BINARY_DIR) + "/app/gloopa " + args + " 2>" + errFile.string();
+        "exec " + std::string(GLOOPA_BINARY_DIR) + "/app/gloopa " + args + " 2>" + errTarget;
     GloopaRun r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -58,6 +58,13 @@ inline GloopaRun RunGloopaProcess(const std::string& args, const std::filesystem
     const int status = ::pclose(p);
     if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+    return r;
+}
+
+/// Runs `gloopa <args>` and keeps its standard error in `r.err`.
+inline GloopaRun RunGloopaProcess(const std::string& args, const std::filesystem::path& scratch) {
+    const std::filesystem::path errFile = scratch / "stderr.txt";
+    GloopaRun r = RunGloopaTo(args, errFile.string());
     r.err = ReadWhole(errFile);
     return r;
 }

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "gloopa_process.h"
+
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
@@ -21,23 +23,8 @@ ordered_json Read(const fs::path& p) {
 }
 void Write(const fs::path& p, const ordered_json& j) { std::ofstream(p) << j.dump(1); }
 
-struct Report {
-    int exitCode = -1;
-    std::string out;
-};
-
-Report RunReport(const std::string& args) {
-    const std::string cmd =
-        std::string(GLOOPA_BINARY_DIR) + "/app/gloopa --level-report " + args + " 2>/dev/null";
-    Report r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+gloopa_test::GloopaRun RunReport(const std::string& args) {
+    return gloopa_test::RunGloopaTo("--level-report " + args, "/dev/null");
 }
 
 struct LevelReport : ::testing::Test {
@@ -80,8 +67,8 @@ TEST_F(LevelReport, FailsALevelWithAnUnreachableCoinAndNoWayDown) {
     ASSERT_TRUE(movedCoin && closedHoles) << "the level's layout changed; update this test";
     Write(tpl, level);
 
-    const Report r = RunReport("--exact --jobs 2 --assets " + (dir / "assets").string() + " --table " +
-                               (dir / "table.md").string());
+    const gloopa_test::GloopaRun r = RunReport("--exact --jobs 2 --assets " + (dir / "assets").string() +
+                                               " --table " + (dir / "table.md").string());
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_NE(r.out.find("| 1 | Level1 | 1 | wins in"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("FAIL Level1"), std::string::npos) << r.out;
@@ -96,8 +83,9 @@ TEST_F(LevelReport, FailsALevelWithAnUnreachableCoinAndNoWayDown) {
 }
 
 TEST_F(LevelReport, HumanLikeRunsGiveARateTimeDeathsAndAChart) {
-    const Report r = RunReport("--only Level1 --runs 3 --jobs 3 --assets " + (dir / "assets").string() +
-                               " --chart " + (dir / "chart.svg").string());
+    const gloopa_test::GloopaRun r =
+        RunReport("--only Level1 --runs 3 --jobs 3 --assets " + (dir / "assets").string() + " --chart " +
+                  (dir / "chart.svg").string());
     EXPECT_EQ(r.exitCode, 0) << r.out;
     // | level | scene | chapter | win rate | attempts | mean win time | deaths | coins | exact | result |
     const size_t row = r.out.find("| 1 | Level1 | 1 | ");
