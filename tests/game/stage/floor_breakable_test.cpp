@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/game_fixture.h"
+#include "game/level_scene_lookup.h"
 #include "game/progress/game_manager.h"
 #include "platform/assets/project_settings.h"
 #include "platform/physics/collider.h"
@@ -21,20 +22,7 @@ using namespace Gloopa;
 
 namespace {
 
-/// The build-list scene that places the level template `level`, "" when none does.
-std::string SceneOfLevel(const std::string& level) {
-    ProjectSettings settings;
-    const std::string root = std::string(GLOOPA_SOURCE_DIR) + "/assets/";
-    if (!ProjectSettings::LoadFile(root + "settings.json", "settings.json", settings).ok()) return "";
-    for (const std::string& name : settings.buildList) {
-        std::ifstream in(root + "scenes/" + name + ".json");
-        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-        if (!doc.is_object() || !doc.contains("objects")) continue;
-        for (const auto& o : doc["objects"])
-            if (o.value("template", "") == level) return name;
-    }
-    return "";
-}
+using game_testing::SceneOfLevel;
 
 struct FloorWorld : game_testing::GameFixture {
     SceneObject* player = nullptr;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/interface/canvas_manager.h"
+#include "game/level_scene_lookup.h"
 #include "game/progress/game_manager.h"
 #include "game/stage/stage.h"
 #include "game/transports/transport_fixture.h"
@@ -27,21 +28,7 @@ struct Passage {
     float y;
 };
 
-/// The build-list scene that places the level template `level`, "" when none does.
-std::string SceneOfLevel(const std::string& level) {
-    platform::ProjectSettings settings;
-    const std::string root = std::string(GLOOPA_SOURCE_DIR) + "/assets/";
-    if (!platform::ProjectSettings::LoadFile(root + "settings.json", "settings.json", settings).ok())
-        return "";
-    for (const std::string& name : settings.buildList) {
-        std::ifstream in(root + "scenes/" + name + ".json");
-        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-        if (!doc.is_object() || !doc.contains("objects")) continue;
-        for (const auto& o : doc["objects"])
-            if (o.value("template", "") == level) return name;
-    }
-    return "";
-}
+using game_testing::SceneOfLevel;
 
 class TransportLevelTest : public game_testing::TransportWorld,
                            public ::testing::WithParamInterface<Passage> {

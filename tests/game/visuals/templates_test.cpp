@@ -119,3 +119,29 @@ TEST_F(TemplateWorld, BallFallingThroughPickupsTakesThem) {
     EXPECT_EQ(world->FindObjectOfType<Collectable>(true), nullptr);
     EXPECT_EQ(world->FindObjectOfType<ShiftFlask>(true), nullptr);
 }
+
+TEST_F(TemplateWorld, InPlayHudPiecesDoNotCoverEachOther) {
+    // Shown together while the ball bounces: the level label, the coin gain
+    // that pops up on a pickup, the tutorial hint.
+    SceneObject* canvas = Make("level_canvas");
+    Frames(1);
+    auto* cm = canvas->GetComponent<CanvasManager>();
+    ASSERT_NE(cm, nullptr);
+    const std::vector<std::pair<const char*, SceneObject*>> pieces = {
+        {"level label", cm->levelLabelObj.Get()},
+        {"coin gain", cm->collectedOnUI ? cm->collectedOnUI->gameObject() : nullptr},
+        {"tutorial", cm->tutorialObj.Get()}};
+    std::vector<ui::Rect> rects;
+    for (const auto& [what, o] : pieces) {
+        ASSERT_NE(o, nullptr) << what;
+        o->SetActive(true);
+        o->transform()->SetLocalScale(Vec3(1));  // the coin gain rests at scale 0 until it pops up
+        rects.push_back(ui::ScreenRectOf(o->GetComponent<RectTransform>()));
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const bool apart = rects[i].max.x <= rects[j].min.x || rects[j].max.x <= rects[i].min.x ||
+                               rects[i].max.y <= rects[j].min.y || rects[j].max.y <= rects[i].min.y;
+            EXPECT_TRUE(apart) << pieces[i].first << " and " << pieces[j].first << " overlap";
+        }
+}
