@@ -276,11 +276,15 @@ int RunLevelReport(const char* self, const Options& opts) {
 
     std::vector<Run> runs;
     for (const std::string& s : scenes) {
-        runs.push_back({s, false, opts.seed, scratch / (s + "_exact.json")});
+        runs.push_back({s, false, opts.seed, scratch / (s + "_exact.json"), -1, {}});
         if (!opts.reportExact)
             for (int k = 0; k < opts.reportRuns; ++k)
-                runs.push_back(
-                    {s, true, opts.seed + 1 + k, scratch / (s + "_human" + std::to_string(k) + ".json")});
+                runs.push_back({s,
+                                true,
+                                opts.seed + 1 + k,
+                                scratch / (s + "_human" + std::to_string(k) + ".json"),
+                                -1,
+                                {}});
     }
     std::fprintf(stderr, "level report: %zu runs of %zu levels, %d at a time\n", runs.size(), scenes.size(),
                  opts.reportJobs);

@@ -93,7 +93,7 @@ TEST_F(SoundWorld, ButtonPressAndTheDoorItOpensEachSound) {
 }
 
 TEST(SoundBank, EveryEffectIsAShortAudibleClip) {
-    for (const std::string& name :
+    for (const char* name :
          {"bounce", "coin", "spike", "cushion", "button", "door", "shape", "win", "click"}) {
         auto clip = Gloopa::SoundBank::Get(name);
         ASSERT_NE(clip, nullptr) << name;

@@ -152,7 +152,9 @@ TEST_F(SceneFlowTest, EmptySlotDrawsFromThePoolAndStepsOncePastARepeat) {
             Advance();
             EXPECT_EQ(ActiveSceneName(), c.expected);
             EXPECT_EQ(prefs().GetString("LastLevel", ""), c.expected);
-            if (c.mayRepeat) EXPECT_TRUE(Logged("Would repeat random level"));
+            if (c.mayRepeat) {
+                EXPECT_TRUE(Logged("Would repeat random level"));
+            }
         }
     }
 }

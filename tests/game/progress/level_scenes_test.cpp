@@ -123,13 +123,16 @@ TEST_P(LevelSceneTest, TowerOfStagesEndingInTheEndStage) {
     for (size_t i = 0; i < stages.size(); ++i) {
         const Gloopa::Stage* s = stages[i];
         EXPECT_EQ(s->isEndStage, i + 1 == stages.size()) << s->name();
-        if (i > 0) EXPECT_LT(s->stageHeight(), stages[i - 1]->stageHeight());
+        if (i > 0) {
+            EXPECT_LT(s->stageHeight(), stages[i - 1]->stageHeight());
+        }
         if (s->isEndStage) continue;
         // The way down is open (or closed by something that opens in play, or a
         // hatch), and where the ball lands coming from above is not.
         const float y = s->stageHeight() - 0.25f;
-        if (!HatchAt(s->autoplayHoleAngle, s->stageHeight() + 0.75f))
+        if (!HatchAt(s->autoplayHoleAngle, s->stageHeight() + 0.75f)) {
             EXPECT_FALSE(Has(TagsAt(s->autoplayHoleAngle, y), "Platform")) << s->name();
+        }
         const float entry = i == 0 ? 180.f : stages[i - 1]->autoplayHoleAngle;
         const auto landing = TagsAt(entry, y);
         EXPECT_TRUE(Has(landing, "Platform") || Has(landing, "Cushion") || Has(landing, "Closed"))

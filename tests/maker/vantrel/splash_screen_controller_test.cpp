@@ -160,7 +160,9 @@ TEST_F(SplashTest, AFadeShorterThanAFrameLastsASingleFrame) {
     // The second logo starts in the frame the first is gone, at its start value.
     const double firstGone = Hidden(frames, 0);
     for (const Frame& f : frames) {
-        if (f.time == firstGone) EXPECT_EQ(f.alphas[1], 0.f);
+        if (f.time == firstGone) {
+            EXPECT_EQ(f.alphas[1], 0.f);
+        }
     }
     EXPECT_NEAR(FirstShown(frames, 1) - firstGone, kDt, 1e-4);
     EXPECT_EQ(allShown, 1);

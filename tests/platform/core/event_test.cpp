@@ -134,7 +134,7 @@ TEST(Event, HandlerThatAddsManyPairsKeepsRunningOnItsOwnState) {
         std::vector<std::string> log;
     };
     Event<> ev{"Test.OnGrow"};
-    State st{&ev};
+    State st{&ev, std::vector<int>(64), 0, {}};
     int tag = 0;
     ev.Add(&tag, [s = &st] {
         for (int& k : s->keys) s->ev->Add(&k, [s] { ++s->calledAdded; });

@@ -150,10 +150,9 @@ TEST_P(DamagedStore, IsMovedAsideWithOneErrorAndTheNewStoreKeepsWrites) {
     EXPECT_EQ(Log::ErrorCount() - before, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedStore, ::testing::ValuesIn(DamagedCases()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStore, ::testing::ValuesIn(DamagedCases()), [](const auto& tp) {
     std::string n;
-    for (char ch : std::string(info.param.label))
-        n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    for (char ch : std::string(.param.label)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return n;
 });
 
@@ -274,7 +273,9 @@ TEST_P(BlockedStore, IsPlayedFromWithOneWarningAndNeverMovedAside) {
         EXPECT_EQ(Log::WarningCount() - warnings, 1) << "no line per write";
     }
     EXPECT_EQ(Log::ErrorCount(), errors);
-    if (!unwritable.empty()) ASSERT_TRUE(MakeUnwritable(unwritable, false));
+    if (!unwritable.empty()) {
+        ASSERT_TRUE(MakeUnwritable(unwritable, false));
+    }
     holder.Stop();
     EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
     auto later = Prefs::Open(file.string());
@@ -293,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockedCase{"ReadOnlyFileNoSave", Blocker::ReadOnlyFile, false, false},
                       BlockedCase{"ReadOnlyFolderWithSave", Blocker::ReadOnlyFolder, true, true},
                       BlockedCase{"ReadOnlyFolderNoSave", Blocker::ReadOnlyFolder, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(.param.name); });
 
 TEST_F(PrefsFile, StoreTakenByAnotherProcessMidRunWarnsOnceAndPlaysOn) {
     auto p = Prefs::Open(file.string());
