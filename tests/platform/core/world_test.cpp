@@ -151,3 +151,36 @@ TEST(World, RoutineStartedDuringAFrameIsResumedOncePerFrameFromTheNextOn) {
     w.Step(1.f / 60);
     EXPECT_EQ(frames, (std::vector<long long>{1, 2, 3}));
 }
+
+namespace {
+
+struct Base : platform::Component {};
+struct DerivedA : Base {
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+struct DerivedB : Base {};
+
+// The per-type lists answer like a walk of every component: creation order
+// across derived types, destroyed ones gone at once, inactive ones only when
+// asked for, and lists made late still see what existed before.
+TEST(WorldTypeLists, FindObjectsOfTypeKeepsCreationOrderThroughChanges) {
+    platform::World w;
+    auto* a1 = w.CreateObject("a1")->AddComponent<DerivedA>();
+    auto* b1 = w.CreateObject("b1")->AddComponent<DerivedB>();
+    EXPECT_EQ(w.FindObjectsOfType<Base>(), (std::vector<Base*>{a1, b1}));
+    auto* a2 = w.CreateObject("a2")->AddComponent<DerivedA>();
+    EXPECT_EQ(w.FindObjectsOfType<Base>(), (std::vector<Base*>{a1, b1, a2}));
+    EXPECT_EQ(w.FindObjectsOfType<DerivedA>(), (std::vector<DerivedA*>{a1, a2}))
+        << "made after a1, a2 existed";
+    b1->gameObject()->SetActive(false);
+    EXPECT_EQ(w.FindObjectsOfType<Base>(), (std::vector<Base*>{a1, a2}));
+    EXPECT_EQ(w.FindObjectsOfType<Base>(true), (std::vector<Base*>{a1, b1, a2}));
+    w.Destroy(a1);
+    EXPECT_EQ(w.FindObjectOfType<Base>(true), b1) << "a destroyed one is gone before the frame ends";
+    w.Step(1.f / 60);
+    EXPECT_EQ(w.FindObjectsOfType<DerivedA>(), (std::vector<DerivedA*>{a2}));
+    EXPECT_EQ(a2->updates, 1) << "an overridden Update is still called";
+}
+
+}  // namespace

@@ -1,4 +1,7 @@
 // Overlap and ray queries: shapes, rotation, layer masks, triggers, order.
+#include <functional>
+#include <utility>
+
 #include "physics_fixture.h"
 #include "platform/core/transform.h"
 
@@ -143,6 +146,57 @@ TEST(ColliderShapes, BoundsAndClosestPointsFollowTheTransform) {
     capsule->height = 2.f;  // world: radius 0.5, total height 4
     EXPECT_NEAR(glm::distance(capsule->bounds().size(), Vec3(1, 4, 1)), 0.f, 1e-5f);
     EXPECT_NEAR(glm::distance(capsule->ClosestPoint({1, 10, 3}), Vec3(1, 4, 3)), 0.f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+using CachedQueryTest = PhysicsTest;
+
+// A cached box query answers exactly as the plain query after every kind of
+// change near it (a falling body, a script move in and out, a layer change,
+// a destroy, a disable) and far from it.
+TEST_F(CachedQueryTest, AnswersAsThePlainQueryThroughEveryChange) {
+    SceneObject* floor = Box("Floor", {0, -1, 0}, {6, 0.5f, 6});
+    SceneObject* mover = Box("Mover", {10, 0, 0}, {0.5f, 0.5f, 0.5f});
+    SceneObject* inside = Box("Inside", {0.5f, 0.5f, 0}, {0.3f, 0.3f, 0.3f});
+    Ball("Falling", {-0.5f, 3, 0});
+    SceneObject* far = Box("Far", {40, 0, 40}, {1, 1, 1});
+    OverlapCache cache;
+    const int mask = kAllLayers & ~(1 << 9);  // layer 9 is left out
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"mover in",
+         [&] {
+             mover->transform()->SetPosition({0, 0.5f, 0.5f});
+         }},
+        {"mover out",
+         [&] {
+             mover->transform()->SetPosition({10, 0, 0});
+         }},
+        {"inside to layer 9", [&] { inside->SetLayer(9); }},
+        {"inside back", [&] { inside->SetLayer(0); }},
+        {"far moves",
+         [&] {
+             far->transform()->SetPosition({40, 1, 40});
+         }},
+        {"inside disabled", [&] { inside->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"inside enabled", [&] { inside->GetComponent<BoxCollider>()->SetEnabled(true); }},
+        {"floor destroyed", [&] { world.Destroy(floor); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        for (int step = 0; step < 6; ++step) {
+            const auto plain = Physics::OverlapBox({0, 0.5f, 0}, {1.5f, 1.5f, 1.5f}, Quat(1, 0, 0, 0), mask);
+            const auto fromCache =
+                Physics::OverlapBox({0, 0.5f, 0}, {1.5f, 1.5f, 1.5f}, Quat(1, 0, 0, 0), mask, true, cache);
+            ASSERT_EQ(fromCache, plain) << what << ", step " << step;
+            Steps(1);
+        }
+    }
 }
 
 }  // namespace
