@@ -123,7 +123,7 @@ TEST_P(ChapterFlowRun, AutoplayWinsIntoTheLoopingChapterAndReportsEachWinOnce) {
 INSTANTIATE_TEST_SUITE_P(Flows, ChapterFlowRun,
                          ::testing::Values(FlowCase{"Game", "chapter_db.json"},
                                            FlowCase{"GameMono", "chapter_db_mono.json"}),
-                         [](const auto& tp) { return std::string(.param.scene); });
+                         [](const auto& tp) { return std::string(tp.param.scene); });
 
 TEST(MainFlowRun, EveryWinOfTheMainFlowIsOneLevelCompleteRecord) {
     const fs::path dir = fs::temp_directory_path() / ("gloopa_flow_main_" + std::to_string(::getpid()));

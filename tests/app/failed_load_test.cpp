@@ -73,4 +73,4 @@ INSTANTIATE_TEST_SUITE_P(
                          "--autoplay --max-seconds 60", "assets/scenes/Level2.json: invalid JSON at line"},
         BrokenAssetsCase{"bad_settings", "settings.json", "\"buildList\"", "\"bulidList\"", "--max-seconds 5",
                          "settings.json#/bulidList: unknown key 'bulidList'"}),
-    [](const auto& tp) { return std::string(.param.label); });
+    [](const auto& tp) { return std::string(tp.param.label); });

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwerveCase{"LeftDrag", true, -5.4f, -3.5f},
                       SwerveCase{"NotInverted", false, 5.4f, -3.5f},
                       SwerveCase{"NotInvertedStill", false, 0, -0.1f}),  // sign(0) counts as +1
-    [](const auto& tp) { return std::string(.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 // A finger moving at a steady speed swerves the ball at the same speed, and
 // so the same distance over the same time, whatever the frame rate.
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Contacts, NoBounceTest,
                          ::testing::Values(NoBounceCase{"Slope30", {0, 0, 30}, {0, 4, 0}, {0, 0, 0}, true},
                                            NoBounceCase{"Side", {0, 0, 0}, {-5, 0, 0}, {6, 0, 0}, false},
                                            NoBounceCase{"Below", {0, 0, 0}, {0, -3, 0}, {0, 6, 0}, false}),
-                         [](const auto& tp) { return std::string(.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(BallMovementTest, CushionCancelsTheBounceAndReportsTheLanding) {
     Block("Cushion", {0, 0, 0}, {6, 1, 6});
@@ -257,7 +257,7 @@ TEST_P(SpikeTest, SpikeFreezesTheBallWhereItIs) {
 INSTANTIATE_TEST_SUITE_P(Angles, SpikeTest,
                          ::testing::Values(SpikeCase{"FromAbove", {0, 2, 0}, {0, 0, 0}, true},
                                            SpikeCase{"FromSide", {-3, 0, 0}, {5, 0, 0}, false}),
-                         [](const auto& tp) { return std::string(.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(BallMovementTest, FallSpeedIsCappedUntilTheFirstInputActivation) {
     MakeBall({0, 100, 0});

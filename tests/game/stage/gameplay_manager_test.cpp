@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StagePassedTest,
                          ::testing::Values(PassCase{"Plain", 0, false, true},
                                            PassCase{"AfterSpike", 0, true, false},
                                            PassCase{"EndStage", 2, false, false}),
-                         [](const auto& tp) { return std::string(.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 struct ViewCase {
     float heightAboveStage;

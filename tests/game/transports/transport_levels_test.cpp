@@ -120,6 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
                               "HatchTransition.OnEndHatchTransition", true, 90.f, 2.f},
                       Passage{"levels/wall_holes", "WallHoleTransition.OnStartHoleTransition",
                               "WallHoleTransition.OnEndHoleTransition", false, 0.f, 0.f}),
-    [](const auto& tp) { return std::string(std::strchr(.param.level, '/') + 1); });
+    [](const auto& tp) { return std::string(std::strchr(tp.param.level, '/') + 1); });
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_P(DamagedStore, IsMovedAsideWithOneErrorAndTheNewStoreKeepsWrites) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStore, ::testing::ValuesIn(DamagedCases()), [](const auto& tp) {
     std::string n;
-    for (char ch : std::string(.param.label)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    for (char ch : std::string(tp.param.label)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return n;
 });
 
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockedCase{"ReadOnlyFileNoSave", Blocker::ReadOnlyFile, false, false},
                       BlockedCase{"ReadOnlyFolderWithSave", Blocker::ReadOnlyFolder, true, true},
                       BlockedCase{"ReadOnlyFolderNoSave", Blocker::ReadOnlyFolder, false, false}),
-    [](const auto& tp) { return std::string(.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(PrefsFile, StoreTakenByAnotherProcessMidRunWarnsOnceAndPlaysOn) {
     auto p = Prefs::Open(file.string());
