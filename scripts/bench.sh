@@ -14,7 +14,7 @@
 #   assets folder next to it in the source tree. Give an older build's binary
 #   and assets to measure it the same way (its benchmark binaries are used
 #   when they exist).
-# Environment: REPEAT (3), T1 (8), T2 (20), TOWERS ("26 90 272 908").
+# Environment: REPEAT (3), T1 (6), T2 (14), TOWERS ("26 90 272 908").
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${1:-$here/build/release/app/gloopa}"
@@ -23,8 +23,8 @@ build="$(dirname "$(dirname "$bin")")"
 assets="${2:-$(dirname "$build")/../assets}"
 assets="$(cd "$assets" && pwd)"
 REPEAT="${REPEAT:-3}"
-T1="${T1:-8}"
-T2="${T2:-20}"
+T1="${T1:-6}"
+T2="${T2:-14}"
 TOWERS="${TOWERS:-26 90 272 908}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -12,6 +12,7 @@ SceneObject* ObjectOf(const Transform* t) { return t->gameObject(); }
 
 void Transform::Touch() {
     ++changeStamp_;
+    matrixStale_ = rotationStale_ = true;
     if (watchers_ > 0) NoteChanged();
     for (Transform* c : children_) c->Touch();
 }
@@ -44,9 +45,13 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (matrixStale_) {
+        Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1), localScale_);
+        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        matrixStale_ = false;
+    }
+    return worldMatrix_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -55,7 +60,13 @@ Vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    if (rotationStale_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationStale_ = false;
+    }
+    return worldRotation_;
+}
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 

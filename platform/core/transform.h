@@ -70,8 +70,9 @@ class Transform : public Component {
     /// "Root/Child/Grandchild".
     std::string Path() const;
 
-    /// Bumped whenever this transform or an ancestor is written; physics uses it
-    /// to notice script moves.
+    /// Bumped whenever this transform or an ancestor is written (which also
+    /// marks the cached world matrix and rotation stale); physics uses it to
+    /// notice script moves.
     uint64_t changeStamp() const { return changeStamp_; }
 
     /// A watched transform is reported to the world (World::TakeChangedTransforms)
@@ -91,6 +92,11 @@ class Transform : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t changeStamp_ = 1;
+    // World values, worked out when first read after a write here or above.
+    mutable Mat4 worldMatrix_{1};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable bool matrixStale_ = true;
+    mutable bool rotationStale_ = true;
     int watchers_ = 0;
     World* reportedTo_ = nullptr;  // set while listed in that world's changed transforms
 };

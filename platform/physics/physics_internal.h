@@ -144,7 +144,8 @@ struct PhysicsSystem::Impl {
     std::map<const Transform*, std::vector<ColliderHandle*>> byTransform;
     std::vector<ColliderHandle*> pending;
     std::vector<ColliderHandle*> riders;
-    std::vector<ColliderHandle*> todo;  // scratch of Sync
+    std::vector<ColliderHandle*> todo;      // scratch of Sync
+    std::vector<btCollisionObject*> awake;  // scratch of Sync
     void Pend(ColliderHandle* h) {
         if (!h->pending) {
             h->pending = true;

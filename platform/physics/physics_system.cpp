@@ -189,7 +189,21 @@ void PhysicsSystem::Sync() {
     for (auto& [id, b] : I.bodies) SyncBody(*b);
     I.retiredShapes.clear();
     if (I.aabbsStale) {
-        I.world.updateAabbs();
+        // What Bullet's updateAabbs does without walking every object: only
+        // awake objects get new boxes (static colliders sleep and are updated
+        // when moved), and the awake ones are the bodies and the colliders
+        // riding them. Same objects, same (world array) order.
+        std::vector<btCollisionObject*>& awake = I.awake;
+        awake.clear();
+        for (auto& [id, b] : I.bodies)
+            if (b->rb && b->rb->getBroadphaseHandle() && b->rb->isActive()) awake.push_back(b->rb.get());
+        for (ColliderHandle* h : I.riders)
+            if (h->object && h->object->getBroadphaseHandle() && h->object->isActive())
+                awake.push_back(h->object.get());
+        std::sort(awake.begin(), awake.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        for (btCollisionObject* o : awake) I.world.updateSingleAabb(o);
         I.aabbsStale = false;
     }
 }
