@@ -137,6 +137,9 @@ TEST_F(EventCatalogue, AutoplayRaisesWhatPlayRaises) {
         if (j.is_object()) seen.insert(j["event"].get<std::string>());
     }
     fs::remove_all(dir);
-    for (const Row& r : Catalogue())
-        if (r.raisedInPlay) EXPECT_TRUE(seen.count(r.name)) << r.name << " was never raised";
+    for (const Row& r : Catalogue()) {
+        if (r.raisedInPlay) {
+            EXPECT_TRUE(seen.count(r.name)) << r.name << " was never raised";
+        }
+    }
 }
