@@ -46,7 +46,7 @@ def main():
         if c.get("name") == "Column":
             c["position"] = [0, 5.0 - height / 2.0, 0]
             c["scale"] = [c["scale"][0], height, c["scale"][2]]
-        if c.get("template") == "stage/end_stage":
+        if c.get("name") == "EndStage":
             c["position"] = [0, -8.0 * n, 0]
     level["children"] = [stage(i) for i in range(n)] + kept
     (out / "templates/levels/tower.json").write_text(json.dumps(level, indent=1))

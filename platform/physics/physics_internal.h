@@ -16,6 +16,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/physics/position_constraint.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/simulation_world.h"
 
 namespace platform {
 
@@ -120,7 +121,7 @@ struct PhysicsSystem::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SimulationWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     std::map<uint64_t, std::unique_ptr<ColliderHandle>> colliders;

@@ -23,8 +23,12 @@ constexpr float kFriction = 0.7745967f;
 btTransform PoseOf(const Transform* t) { return ToBt(t->position(), t->rotation()); }
 btTransform ColliderPose(const Collider* c) { return ToBt(c->WorldCenter(), c->transform()->rotation()); }
 
-void RemoveObject(btDiscreteDynamicsWorld& w, btCollisionObject* o) {
-    if (o && o->getBroadphaseHandle()) w.removeCollisionObject(o);
+void RemoveObject(SimulationWorld& w, btCollisionObject* o) {
+    if (!o || !o->getBroadphaseHandle()) return;
+    if (o->getWorldArrayIndex() < 0)
+        w.removeFixedObject(o);
+    else
+        w.removeCollisionObject(o);
 }
 
 }  // namespace
@@ -298,7 +302,10 @@ void PhysicsSystem::SyncCollider(ColliderHandle& h, bool structureChanged) {
         }
         if (readd) {
             RemoveObject(I.world, h.object.get());
-            I.world.addCollisionObject(h.object.get(), -1, -1);
+            if (h.owner)
+                I.world.addCollisionObject(h.object.get(), -1, -1);
+            else
+                I.world.addFixedObject(h.object.get(), -1, -1);
         } else if (moved) {
             I.world.updateSingleAabb(h.object.get());
         }
@@ -308,6 +315,9 @@ void PhysicsSystem::SyncCollider(ColliderHandle& h, bool structureChanged) {
     if (h.standalone()) {
         btVector3 mn, mx;
         h.shape->getAabb(h.object->getWorldTransform(), mn, mx);
+        // Re-added (new layer, trigger flag or shape): queries that saw it
+        // where it was answer afresh even when its box stayed the same.
+        if (readd && h.hasAabb) I.NoteChange(h.aabbMin, h.aabbMax);
         I.NoteMove(h.hasAabb, h.aabbMin, h.aabbMax, mn, mx);
         h.hasAabb = true;
     } else if (h.hasAabb) {
@@ -521,6 +531,7 @@ void PhysicsSystem::Step(float dt) {
     for (auto& [id, b] : I.bodies) b->preStepVelocity = FromBt(b->rb->getLinearVelocity());
     // No sub-steps and no interpolation: one Bullet step of exactly dt.
     I.world.stepSimulation(dt, 0);
+    I.world.rebalanceGrownTrees(I.broadphase);
     ++steps_;
     I.aabbsStale = true;
     ApplyJoints();
