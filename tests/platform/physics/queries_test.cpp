@@ -199,5 +199,40 @@ TEST_F(CachedQueryTest, AnswersAsThePlainQueryThroughEveryChange) {
     }
 }
 
+// With nothing else moving nearby, a static collider that changes layer or
+// trigger flag in place still changes a cached answer at once.
+TEST_F(CachedQueryTest, InPlaceLayerAndTriggerChangesReachTheCache) {
+    SceneObject* inside = Box("Inside", {0.5f, 0.5f, 0}, {0.3f, 0.3f, 0.3f});
+    auto* collider = inside->GetComponent<BoxCollider>();
+    OverlapCache cache;
+    const int mask = kAllLayers & ~(1 << 9);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"to layer 9", [&] { inside->SetLayer(9); }},
+        {"back to layer 0", [&] { inside->SetLayer(0); }},
+        // Field writes reach a resting collider through MarkDirty.
+        {"made a trigger",
+         [&] {
+             collider->isTrigger = true;
+             physics().MarkDirty(collider);
+         }},
+        {"solid again",
+         [&] {
+             collider->isTrigger = false;
+             physics().MarkDirty(collider);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        for (int step = 0; step < 3; ++step) {
+            const auto plain =
+                Physics::OverlapBox({0, 0.5f, 0}, {1.5f, 1.5f, 1.5f}, Quat(1, 0, 0, 0), mask, false);
+            const auto fromCache =
+                Physics::OverlapBox({0, 0.5f, 0}, {1.5f, 1.5f, 1.5f}, Quat(1, 0, 0, 0), mask, false, cache);
+            ASSERT_EQ(fromCache, plain) << what << ", step " << step;
+            Steps(1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
