@@ -123,9 +123,16 @@ int main(int argc, char** argv) {
         if (opts.dev) reload = std::make_unique<HotReload>(world, setup.assetsRoot());
 
         if (opts.headless) {
+            // --time-from: the clock starts at the first frame past that game time.
+            std::chrono::steady_clock::time_point timedStart;
+            long long timedFirst = -1;
             // A scene that failed to load ends the run at once: there is
             // nothing to play, and the error line says what is wrong.
             while (world.loadFailure().empty()) {
+                if (opts.timeFrom >= 0 && timedFirst < 0 && world.clock().time >= opts.timeFrom) {
+                    timedFirst = world.clock().frameCount;
+                    timedStart = std::chrono::steady_clock::now();
+                }
                 if (bot) bot->BeforeFrame();
                 // A replayed window run steps the frame durations it had.
                 world.Step(opts.replayPath.empty()
@@ -134,6 +141,14 @@ int main(int argc, char** argv) {
                 if (reload) reload->AfterFrame();
                 CrashIfDue(opts, world);
                 if (ShouldStop(opts, world, stats)) break;
+            }
+            if (opts.timeFrom >= 0) {
+                const long long frames = timedFirst < 0 ? 0 : world.clock().frameCount - timedFirst;
+                const double ms = timedFirst < 0 ? 0.0
+                                                 : std::chrono::duration<double, std::milli>(
+                                                       std::chrono::steady_clock::now() - timedStart)
+                                                       .count();
+                stats.SetTimed(opts.timeFrom, frames, ms);
             }
         } else {
 #ifdef GLOOPA_HAS_WINDOW

@@ -45,6 +45,7 @@ const char* UsageText() {
            "  --autoplay            the bot plays: start, steer, next on a win, retry on a death\n"
            "  --levels N            stop once the Nth level win of the run is in and its coins credited\n"
            "  --max-seconds S       stop after S seconds of game time\n"
+           "  --time-from S         (headless) time the frames after S seconds of game time (benchmarks)\n"
            "  --scene NAME          begin in scene NAME instead of the first scene of the build list\n"
            "  --data-dir DIR        where prefs, analytics and logs live (default: ~/.local/share/gloopa)\n"
            "  --assets DIR          read settings, scenes and templates from DIR\n"
@@ -140,7 +141,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 o.replayPath = v;
             else
                 o.screenshotPath = v;
-        } else if (a == "--at" || a == "--max-seconds" || a == "--crash-at") {
+        } else if (a == "--at" || a == "--max-seconds" || a == "--crash-at" || a == "--time-from") {
             if (!value(v)) return std::nullopt;
             float f;
             if (!ParseFloat(v, f) || f < 0) {
@@ -151,6 +152,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 o.screenshotAt = f;
             else if (a == "--max-seconds")
                 o.maxSeconds = f;
+            else if (a == "--time-from")
+                o.timeFrom = f;
             else
                 o.crashAt = f;
         } else if (a == "--levels" || a == "--seed") {

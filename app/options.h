@@ -21,6 +21,7 @@ struct Options {
     float screenshotAt = 2.f;
     float maxSeconds = -1;  // game seconds; < 0: no limit
     float crashAt = -1;     // game seconds; < 0: never
+    float timeFrom = -1;    // (headless) game seconds after which frames are timed; < 0: not timed
     int levels = -1;        // stop at the Nth win; < 0: no limit
     long long seed = 12345;
     bool help = false;

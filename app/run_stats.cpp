@@ -41,6 +41,12 @@ bool RunStats::LevelsDone(int levels, double now) const {
     return won_ >= levels && waitingForCredit_ && now - lastWinTime_ >= 10.0;
 }
 
+void RunStats::SetTimed(double from, long long frames, double ms) {
+    timedFrom_ = from;
+    timedFrames_ = frames;
+    timedMs_ = ms;
+}
+
 std::string RunStats::SummaryJson(platform::World& world, double wallMs) const {
     // The balance lives in the level's manager while a level is loaded, and in
     // the store otherwise.
@@ -57,6 +63,13 @@ std::string RunStats::SummaryJson(platform::World& world, double wallMs) const {
     j["game_seconds"] = std::round(world.clock().time * 1000.0) / 1000.0;
     j["wall_ms"] = std::round(wallMs * 10.0) / 10.0;
     j["errors"] = platform::Log::ErrorCount();
+    if (timedFrom_ >= 0) {
+        j["timed"] = {
+            {"from", timedFrom_},
+            {"frames", timedFrames_},
+            {"ms", std::round(timedMs_ * 1000.0) / 1000.0},
+            {"ms_per_frame", timedFrames_ > 0 ? timedMs_ / static_cast<double>(timedFrames_) : 0.0}};
+    }
     const nlohmann::ordered_json attempts = attempts_.ToJson(world.clock().time);
     for (auto it = attempts.begin(); it != attempts.end(); ++it) j[it.key()] = it.value();
     return j.dump();

@@ -30,6 +30,8 @@ class RunStats {
     int collected() const { return collected_; }
     /// {"won", "lost", "coins", "level", "frames", "game_seconds", "wall_ms", "errors"}
     std::string SummaryJson(platform::World& world, double wallMs) const;
+    /// Frames timed since --time-from was reached, and their wall time.
+    void SetTimed(double from, long long frames, double ms);
 
   private:
     void OnWin();
@@ -43,6 +45,8 @@ class RunStats {
     double lastWinTime_ = 0;
     std::vector<platform::Subscription> subs_;  // left when the stats go
     AttemptLog attempts_;
+    double timedFrom_ = -1, timedMs_ = 0;
+    long long timedFrames_ = 0;
 };
 
 }  // namespace gloopa_app

@@ -4,6 +4,7 @@
 
 #include "platform/core/reflect.h"
 #include "platform/core/transform.h"
+#include "platform/core/world.h"
 #include "platform/gfx/renderer.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -19,8 +20,11 @@ bool CollisionWithLayer::IsBlank(const std::string& s) {
 }
 
 void CollisionWithLayer::FixedUpdate() {
-    // A spent one-shot probe neither queries nor reports.
-    if (triggerOnce && collided) return;
+    // A spent one-shot probe neither queries nor reports, ever again.
+    if (triggerOnce && collided) {
+        world()->SleepFixedUpdate(this);
+        return;
+    }
 
     collisionPoint = transform()->position() + offsetCollision;
     std::vector<Collider*> found =
@@ -48,6 +52,9 @@ void CollisionWithLayer::FixedUpdate() {
         onExit.Raise();
         collided = false;
     }
+    // Empty and quiet: nothing to do until something comes into the volume
+    // (or the probe moves), which wakes it for that step.
+    if (result.empty() && !collided) Physics::SleepUntilChanged(query_, this);
 }
 
 void CollisionWithLayer::AutosizeCollider() {

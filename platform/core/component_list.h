@@ -2,7 +2,8 @@
 // A list of components in creation order, as the world keeps them for each
 // per-frame hook and for each type looked up by FindObjectsOfType. Taking a
 // component out leaves a hole (so that a list being walked does not shift);
-// Compact() closes the holes at a quiet point of the frame.
+// Compact() closes the holes at a quiet point of the frame. A walk that may
+// see Insert() compares version() and finds its place again with After().
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -29,11 +30,32 @@ class ComponentList {
             holes_ = true;
         }
     }
+    /// Puts a component back at its place by creation number (a sleeper woken
+    /// again). Shifting the entries after it bumps version().
+    void Insert(uint64_t seq, Component* c) {
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), seq,
+                                   [](const Entry& e, uint64_t s) { return e.seq < s; });
+        if (it != entries_.end() && it->seq == seq) {
+            it->component = c;  // its hole is still there
+            return;
+        }
+        entries_.insert(it, {seq, c});
+        ++version_;
+    }
     void Compact() {
         if (!holes_) return;
         std::erase_if(entries_, [](const Entry& e) { return e.component == nullptr; });
         holes_ = false;
+        ++version_;
     }
+    /// Index of the first entry created after `seq`.
+    size_t After(uint64_t seq) const {
+        return static_cast<size_t>(std::upper_bound(entries_.begin(), entries_.end(), seq,
+                                                    [](uint64_t s, const Entry& e) { return s < e.seq; }) -
+                                   entries_.begin());
+    }
+    /// Changes whenever entries move to other indices.
+    uint64_t version() const { return version_; }
     size_t size() const { return entries_.size(); }
     Component* operator[](size_t i) const { return entries_[i].component; }
     const std::vector<Entry>& entries() const { return entries_; }
@@ -41,6 +63,7 @@ class ComponentList {
   private:
     std::vector<Entry> entries_;
     bool holes_ = false;
+    uint64_t version_ = 0;
 };
 
 }  // namespace platform

@@ -56,7 +56,7 @@ void World::Step(float dt) {
     while (c.fixedTime + c.fixedDeltaTime <= c.time + 1e-6) {
         c.fixedTime += c.fixedDeltaTime;
         c.inFixedStep = true;
-        RunHook(fixedUpdates_, &Component::FixedUpdate);
+        RunFixedUpdates();
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(*this);
         c.inFixedStep = false;
     }
@@ -109,6 +109,51 @@ void World::RunHook(ComponentList& list, void (Component::*hook)()) {
         (c->*hook)();
     }
 }
+
+void World::RunFixedUpdates() {
+    if (sleepers_ == 0 || !waker_) {
+        RunHook(fixedUpdates_, &Component::FixedUpdate);
+        return;
+    }
+    // As RunHook, but a sleeper woken during the pass is called at its turn:
+    // the waker looks before every turn, and the walk finds its place again
+    // by creation number when the list shifted.
+    ComponentList& list = fixedUpdates_;
+    const uint64_t last = nextSeq_ - 1;  // components made during the pass start next time
+    uint64_t passed = 0;                 // creation number of the latest entry looked at
+    uint64_t version = list.version();
+    size_t i = 0;
+    for (;;) {
+        if (sleepers_ > 0 && waker_) waker_->WakeDueSleepers(*this);
+        if (list.version() != version) {
+            version = list.version();
+            i = list.After(passed);
+        }
+        if (i >= list.size() || list.entries()[i].seq > last) break;
+        passed = list.entries()[i].seq;
+        Component* c = list[i++];
+        if (!c || !c->started_ || !c->IsAlive() || !c->enabled_ || !c->gameObject()->activeInHierarchy())
+            continue;
+        c->FixedUpdate();
+    }
+}
+
+void World::SleepFixedUpdate(Component* c) {
+    if (!c || c->fixedAsleep_ || !(c->hooks_ & kHookFixedUpdate)) return;
+    if (c->worldSlot_ >= components_.size() || components_[c->worldSlot_] != c) return;
+    fixedUpdates_.Remove(c->seq_);
+    c->fixedAsleep_ = true;
+    ++sleepers_;
+}
+
+void World::WakeFixedUpdate(Component* c) {
+    if (!c || !c->fixedAsleep_) return;
+    c->fixedAsleep_ = false;
+    --sleepers_;
+    fixedUpdates_.Insert(c->seq_, c);
+}
+
+bool World::FixedUpdateAsleep(const Component* c) const { return c && c->fixedAsleep_; }
 
 const ComponentList& World::TypeList(const void* key, bool (*matches)(Component*)) const {
     if (auto it = typeLists_.find(key); it != typeLists_.end()) return it->second.list;
@@ -278,6 +323,16 @@ void World::DestroyComponentNow(Component* c) {
     if (ci != v.end()) v.erase(ci);
 }
 
+// A scene keeps its objects in the order they arrived, which is the order of
+// their place numbers: an object is found by halving, not by a walk.
+std::vector<std::unique_ptr<SceneObject>>::iterator World::PlaceOf(
+    std::vector<std::unique_ptr<SceneObject>>& objs, const SceneObject* o) {
+    auto it = std::lower_bound(
+        objs.begin(), objs.end(), o->place_,
+        [](const std::unique_ptr<SceneObject>& p, uint64_t place) { return p->place_ < place; });
+    return it != objs.end() && it->get() == o ? it : objs.end();
+}
+
 void World::DestroyNow(SceneObject* o) {
     if (!o->Token()->target) return;
     // Children first.
@@ -298,9 +353,8 @@ void World::DestroyNow(SceneObject* o) {
         std::erase(pendingAwake_, c.get());
     }
     o->transform()->SetParent(nullptr, false);
-    Scene* s = o->scene_;
-    auto& objs = s->objects_;
-    auto it = std::find_if(objs.begin(), objs.end(), [o](auto& p) { return p.get() == o; });
+    auto& objs = o->scene_->objects_;
+    auto it = PlaceOf(objs, o);
     if (it != objs.end()) objs.erase(it);  // deletes the object and its components
 }
 
@@ -316,8 +370,7 @@ void World::DontDestroyOnLoad(SceneObject* object) {
     for (SceneObject* so : sub) {
         Scene* from = so->scene_;
         if (from == persistent_) continue;
-        auto it = std::find_if(from->objects_.begin(), from->objects_.end(),
-                               [so](auto& p) { return p.get() == so; });
+        auto it = PlaceOf(from->objects_, so);
         if (it == from->objects_.end()) continue;
         so->place_ = nextPlace_++;
         persistent_->objects_.push_back(std::move(*it));
@@ -508,6 +561,10 @@ void World::Unlist(Component* c) {
         components_[c->worldSlot_] = nullptr;
         componentsDirty_ = true;
         fixedUpdates_.Remove(c->seq_);
+        if (c->fixedAsleep_) {
+            c->fixedAsleep_ = false;
+            --sleepers_;
+        }
         updates_.Remove(c->seq_);
         lateUpdates_.Remove(c->seq_);
         notStarted_.Remove(c->seq_);

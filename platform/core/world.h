@@ -153,6 +153,21 @@ class World {
     /// Watched transforms (Transform::Watch) written, or whose object changed
     /// layer, since the last call, each once, in the order first changed.
     void TakeChangedTransforms(std::vector<Transform*>& out);
+    bool HasChangedTransforms() const { return !changedTransforms_.empty(); }
+
+    // --- Sleeping FixedUpdate ------------------------------------------------
+    /// Takes a component out of the FixedUpdate calls until WakeFixedUpdate: a
+    /// sensor with nothing to report costs nothing while nothing comes near.
+    /// It keeps its place: woken, it is called in creation order again, in the
+    /// same pass when its turn has not passed yet.
+    void SleepFixedUpdate(Component* c);
+    void WakeFixedUpdate(Component* c);
+    bool FixedUpdateAsleep(const Component* c) const;
+    int fixedUpdateSleepers() const { return sleepers_; }
+    /// The system that wakes sleepers. While any component sleeps it is asked,
+    /// before each FixedUpdate turn of a pass (and once after the last), to
+    /// wake those due, so that a sleeper wakes in time for its own turn.
+    void SetSleeperWaker(WorldSystem* s) { waker_ = s; }
     /// Sends OnApplicationPause to every live component.
     void SetPaused(bool paused);
 
@@ -205,6 +220,9 @@ class World {
     void ResumeRoutines();
     void ProcessDestroys();
     void DestroyNow(SceneObject* o);
+    /// Where `o` sits in its scene's object list (end() when not there).
+    static std::vector<std::unique_ptr<SceneObject>>::iterator PlaceOf(
+        std::vector<std::unique_ptr<SceneObject>>& objs, const SceneObject* o);
     void DestroyComponentNow(Component* c);
     void DoLoad(const PendingLoad& load);
     void RemoveScene(Scene* s);
@@ -212,6 +230,7 @@ class World {
     void CompactComponents();
     void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) const;
     void RunHook(ComponentList& list, void (Component::*hook)());
+    void RunFixedUpdates();
 
     // Objects by name and by tag, for Find and FindWithTag; entries of
     // destroyed objects are dropped when a list is read.
@@ -289,6 +308,8 @@ class World {
     std::vector<std::unique_ptr<RoutineRunner>> routines_;
     uint64_t nextRoutineId_ = 1;
     bool shuttingDown_ = false;
+    int sleepers_ = 0;
+    WorldSystem* waker_ = nullptr;
 };
 
 /// Static scene-manager view of the current world, as game code calls it.

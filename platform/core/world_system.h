@@ -12,6 +12,9 @@ class WorldSystem {
     virtual void OnFrameBegin(World&) {}
     /// After every FixedUpdate of one physics step.
     virtual void OnFixedStep(World&) {}
+    /// The sleeper waker (World::SetSleeperWaker) only: wake the sleeping
+    /// components whose FixedUpdate would now see something new.
+    virtual void WakeDueSleepers(World&) {}
     /// After every LateUpdate of the frame.
     virtual void OnLateUpdate(World&) {}
     /// At the very end of the frame, after destroys and scene loads.

@@ -66,6 +66,15 @@ std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfE
              : std::vector<Collider*>{};
 }
 
+bool Physics::SleepUntilChanged(OverlapCache& cache, Component* owner) {
+    PhysicsSystem* s = Current();
+    return s && s->SleepUntilChanged(cache, owner);
+}
+
+OverlapCache::~OverlapCache() {
+    if (sleepSystem_) sleepSystem_->ForgetSleeper(*this);
+}
+
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, bool hitTriggers) {
     PhysicsSystem* s = Current();

@@ -13,6 +13,9 @@
 namespace platform {
 
 class Collider;
+class Component;
+class PhysicsSystem;
+class Transform;
 
 struct RaycastHit {
     Collider* collider = nullptr;
@@ -29,10 +32,23 @@ constexpr int kAllLayers = ~0;
 /// without querying. Answers are the same as the plain query's.
 class OverlapCache {
   public:
+    OverlapCache() = default;
+    /// A copy starts empty and awake.
+    OverlapCache(const OverlapCache&) {}
+    OverlapCache& operator=(const OverlapCache&) { return *this; }
+    ~OverlapCache();
     void Clear() { epoch_ = 0; }
+    /// Whether its owner sleeps on its answer (Physics::SleepUntilChanged).
+    bool sleeping() const { return sleeper_ != nullptr; }
 
   private:
     friend class PhysicsSystem;
+    // While its owner sleeps on it: who, the system that wakes it, its leaf
+    // in that system's tree of sleepers, and the transform it watches.
+    Component* sleeper_ = nullptr;
+    PhysicsSystem* sleepSystem_ = nullptr;
+    void* sleepLeaf_ = nullptr;
+    const Transform* sleepTransform_ = nullptr;
     const void* system_ = nullptr;
     uint64_t epoch_ = 0;  // 0: empty
     int shape_ = 0;       // 1 sphere, 2 box
@@ -64,6 +80,13 @@ class Physics {
     static std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
                                              const Quat& rotation, int layerMask, bool hitTriggers,
                                              OverlapCache& cache);
+    /// Puts `owner`'s FixedUpdate to sleep on the answer `cache` holds (taken
+    /// by this step's query): it is called again as soon as something changes
+    /// where that query looks (a collider or body arriving, leaving, moving,
+    /// changing layer or trigger flag) or the owner's object moves, at its
+    /// own turn in the pass. Until then it costs nothing. Returns false, and
+    /// leaves the owner awake, when the answer is already out of date.
+    static bool SleepUntilChanged(OverlapCache& cache, Component* owner);
     /// Closest collider along the ray (colliders containing the origin are not
     /// hit). `direction` need not be normalised.
     static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = 1e5f,

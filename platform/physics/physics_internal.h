@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/position_constraint.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/simulation_world.h"
+#include "platform/physics/sleeping_sensors.h"
 
 namespace platform {
 
@@ -133,6 +135,9 @@ struct PhysicsSystem::Impl {
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
 
     bool structureDirty = true;
+    /// Bodies may have moved since the last sync (a step, a teleport, a
+    /// MovePosition, a body's fields marked dirty).
+    bool bodiesMoved = true;
     bool aabbsStale = false;
     unsigned matrixVersion = ~0u;
     std::map<PairKey, PairState> touching;  // after the latest step
@@ -160,6 +165,13 @@ struct PhysicsSystem::Impl {
         uint64_t epoch;
         btVector3 min, max;
     };
+    // Owners asleep on their caches: by box, and by the transform each watches.
+    SleepingSensors sleepers;
+    std::unordered_map<const Transform*, std::vector<OverlapCache*>> sleepersByTransform;
+    std::vector<OverlapCache*> waking;  // scratch
+    /// Wakes the sleepers whose box overlaps a change (min..max, padded).
+    void WakeSleepersIn(const btVector3& min, const btVector3& max);
+
     std::vector<Change> changes;
     uint64_t epoch = 0;    // number of the latest change
     uint64_t dropped = 0;  // changes up to this number are forgotten

@@ -139,6 +139,7 @@ constexpr float kChangePad = 0.1f;
 void PhysicsSystem::Impl::NoteChange(const btVector3& min, const btVector3& max) {
     const btVector3 pad(kChangePad, kChangePad, kChangePad);
     changes.push_back({++epoch, min - pad, max + pad});
+    if (!sleepers.empty()) WakeSleepersIn(min - pad, max + pad);
     if (changes.size() > 8192) {
         // Caches older than what is kept are filled afresh.
         const size_t drop = changes.size() / 2;

@@ -49,6 +49,12 @@ PhysicsSystem::Impl::~Impl() {
 PhysicsSystem::PhysicsSystem(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
 
 PhysicsSystem::~PhysicsSystem() {
+    // Sleepers left (their owners outlive the system) stay asleep, unlisted.
+    for (auto& [t, caches] : impl_->sleepersByTransform)
+        for (OverlapCache* c : caches)
+            c->sleeper_ = nullptr, c->sleepSystem_ = nullptr, c->sleepLeaf_ = nullptr;
+    impl_->sleepersByTransform.clear();
+    world_.SetSleeperWaker(nullptr);
     for (auto& [id, c] : impl_->colliders) c->collider->handle_ = nullptr;
     for (auto& [id, b] : impl_->bodies) b->body->handle_ = nullptr;
     impl_.reset();
@@ -137,7 +143,10 @@ void PhysicsSystem::Remove(PositionConstraint* p) { impl_->constraints.erase(p->
 
 void PhysicsSystem::MarkDirty(Rigidbody* b) {
     if (b->handle_) b->handle_->mass = -1;  // forces every field to be applied again
+    impl_->bodiesMoved = true;
 }
+
+void PhysicsSystem::NoteBodyMoveRequested() { impl_->bodiesMoved = true; }
 
 void PhysicsSystem::MarkDirty(Collider* c) {
     if (c->handle_) {
@@ -153,6 +162,7 @@ int PhysicsSystem::touchingPairCount() const { return static_cast<int>(impl_->to
 void PhysicsSystem::SetGravity(const Vec3& g) {
     gravity_ = g;
     for (auto& [id, b] : impl_->bodies) b->mass = -1;
+    impl_->bodiesMoved = true;
 }
 
 // --- Sync -----------------------------------------------------------------------
@@ -168,6 +178,14 @@ void PhysicsSystem::Sync() {
         everything = true;
     }
     world_.TakeChangedTransforms(I.changed);
+    if (!I.sleepersByTransform.empty()) {
+        // A sleeper whose own object moved looks somewhere else now.
+        for (const Transform* t : I.changed)
+            if (auto it = I.sleepersByTransform.find(t); it != I.sleepersByTransform.end()) {
+                const std::vector<OverlapCache*> due = it->second;
+                for (OverlapCache* c : due) WakeSleeper(*c);
+            }
+    }
     const bool structure = I.structureDirty;
     I.structureDirty = false;
     if (structure || everything) {
@@ -191,6 +209,7 @@ void PhysicsSystem::Sync() {
     I.pending.clear();
     I.changed.clear();
     for (auto& [id, b] : I.bodies) SyncBody(*b);
+    I.bodiesMoved = false;
     I.retiredShapes.clear();
     if (I.aabbsStale) {
         // What Bullet's updateAabbs does without walking every object: only
@@ -534,6 +553,7 @@ void PhysicsSystem::Step(float dt) {
     I.world.rebalanceGrownTrees(I.broadphase);
     ++steps_;
     I.aabbsStale = true;
+    I.bodiesMoved = true;
     ApplyJoints();
     WriteBack();
     DeliverContacts();
@@ -545,6 +565,7 @@ void PhysicsSystem::TeleportBody(Rigidbody* r, const Vec3& position, const Quat&
     b->rb->setWorldTransform(ToBt(position, rotation));
     b->rb->setInterpolationWorldTransform(b->rb->getWorldTransform());
     impl_->aabbsStale = true;
+    impl_->bodiesMoved = true;
 }
 
 void PhysicsSystem::ApplyJoints() {

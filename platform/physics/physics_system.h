@@ -49,6 +49,7 @@ class btTransform;
 namespace platform {
 
 class Collider;
+class Component;
 class OverlapCache;
 class Rigidbody;
 class ConfigurableJoint;
@@ -64,6 +65,7 @@ class PhysicsSystem : public WorldSystem {
 
     void OnFixedStep(World&) override;
     void OnLateUpdate(World&) override;
+    void WakeDueSleepers(World&) override;
 
     /// One physics step of `dt` seconds (OnFixedStep with the world's fixed dt).
     void Step(float dt);
@@ -78,6 +80,13 @@ class PhysicsSystem : public WorldSystem {
                                       int layerMask, bool hitTriggers, OverlapCache* cache = nullptr);
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                  bool hitTriggers);
+
+    /// See Physics::SleepUntilChanged.
+    bool SleepUntilChanged(OverlapCache& cache, Component* owner);
+    /// Takes a cache out of the sleepers without waking its owner (the cache
+    /// is going away).
+    void ForgetSleeper(OverlapCache& cache);
+    int sleeperCount() const;
 
     /// Brings the simulation up to date with the scene (done before every step
     /// and query; exposed for tools and benchmarks). Reads only what may have
@@ -104,6 +113,8 @@ class PhysicsSystem : public WorldSystem {
     /// Puts a simulated body at a pose at once, keeping its velocity (joints use
     /// it between the step and the write-back that follows).
     void TeleportBody(Rigidbody* b, const Vec3& position, const Quat& rotation);
+    /// A body was asked to move at the next sync (MovePosition, MoveRotation).
+    void NoteBodyMoveRequested();
 
     // Counters for tests and tools.
     int colliderCount() const;
@@ -120,6 +131,9 @@ class PhysicsSystem : public WorldSystem {
                                   const Quat& rotation, int layerMask, bool hitTriggers, btCollisionShape& s,
                                   const btTransform& pose);
     void NoteBodyBox(BodyHandle& b);
+    void WakeSleeper(OverlapCache& cache);
+    /// Whether a Sync could see anything new (so sleepers may be due).
+    bool MayBeStale() const;
     void NoteColliderBox(ColliderHandle& h);
     void SyncCollider(ColliderHandle& h, bool structureChanged);
     void SyncBody(BodyHandle& b);

@@ -91,11 +91,13 @@ void Rigidbody::AddForce(const Vec3& f, bool impulse) {
 void Rigidbody::MovePosition(const Vec3& p) {
     movePosition_ = p;
     hasMovePosition_ = true;
+    if (handle_) handle_->system->NoteBodyMoveRequested();
 }
 
 void Rigidbody::MoveRotation(const Quat& q) {
     moveRotation_ = glm::normalize(q);
     hasMoveRotation_ = true;
+    if (handle_) handle_->system->NoteBodyMoveRequested();
 }
 
 Vec3 Rigidbody::position() const {
