@@ -19,11 +19,14 @@ void SleepingSensors::Remove(btDbvtNode* leaf) {
     if (tree_.m_leaves < builtLeaves_) builtLeaves_ = tree_.m_leaves;
 }
 
-void SleepingSensors::Overlapping(const btVector3& min, const btVector3& max, std::vector<OverlapCache*>& out) {
+void SleepingSensors::Overlapping(const btVector3& min, const btVector3& max,
+                                  std::vector<OverlapCache*>& out) {
     if (!tree_.m_root) return;
     struct Collect : btDbvt::ICollide {
         std::vector<OverlapCache*>* out = nullptr;
-        void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<OverlapCache*>(leaf->data)); }
+        void Process(const btDbvtNode* leaf) override {
+            out->push_back(static_cast<OverlapCache*>(leaf->data));
+        }
     } collect;
     collect.out = &out;
     tree_.collideTV(tree_.m_root, btDbvtVolume::FromMM(min, max), collect);

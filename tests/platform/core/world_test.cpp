@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "support/recorder.h"
 
 using namespace platform;
@@ -181,6 +184,92 @@ TEST(WorldTypeLists, FindObjectsOfTypeKeepsCreationOrderThroughChanges) {
     w.Step(1.f / 60);
     EXPECT_EQ(w.FindObjectsOfType<DerivedA>(), (std::vector<DerivedA*>{a2}));
     EXPECT_EQ(a2->updates, 1) << "an overridden Update is still called";
+}
+
+// Sleeping FixedUpdate: a sleeper keeps its place by creation number. Woken
+// before its turn in a pass it runs at that turn; woken after, in the next
+// pass; never twice in one pass; destroyed asleep, it is simply gone.
+struct Ticker : platform::Component {
+    std::vector<std::string>* log = nullptr;
+    std::string label;
+    std::function<void(Ticker&)> onTick;
+    void FixedUpdate() override {
+        log->push_back(label);
+        if (onTick) onTick(*this);
+    }
+};
+struct TestWaker : platform::WorldSystem {
+    explicit TestWaker(platform::World&) {}
+    platform::Component* due = nullptr;
+    void WakeDueSleepers(platform::World& w) override {
+        if (due) w.WakeFixedUpdate(std::exchange(due, nullptr));
+    }
+};
+
+TEST(WorldSleepers, AWokenSleeperRunsAtItsOwnTurn) {
+    struct Case {
+        const char* what;
+        // Set up on (a, s, b) after the first pass put s to sleep.
+        std::function<void(platform::World&, TestWaker&, Ticker&, Ticker&, Ticker&)> arrange;
+        std::vector<std::string> secondPass, thirdPass;
+    };
+    const std::vector<Case> cases = {
+        {"woken by an earlier one",
+         [](auto&, TestWaker& k, Ticker& a, Ticker& s, Ticker&) {
+             a.onTick = [&k, &s](Ticker&) { k.due = &s; };
+         },
+         {"a", "s", "b"},
+         {"a", "s", "b"}},
+        {"woken by a later one",
+         [](auto&, TestWaker& k, Ticker&, Ticker& s, Ticker& b) {
+             b.onTick = [&k, &s](Ticker&) { k.due = &s; };
+         },
+         {"a", "b"},
+         {"a", "s", "b"}},
+        {"destroyed asleep",
+         [](platform::World& w, TestWaker&, Ticker&, Ticker& s, Ticker&) { w.Destroy(&s); },
+         {"a", "b"},
+         {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        platform::World w;
+        std::vector<std::string> log;
+        auto make = [&](const char* label) {
+            auto* t = w.CreateObject(label)->AddComponent<Ticker>();
+            t->log = &log;
+            t->label = label;
+            return t;
+        };
+        Ticker* a = make("a");
+        Ticker* s = make("s");
+        Ticker* b = make("b");
+        TestWaker& waker = w.System<TestWaker>();
+        w.SetSleeperWaker(&waker);
+        // The first pass: s goes to sleep at its turn, and b wakes it again at
+        // once; its hole is still open, so it is not called a second time.
+        s->onTick = [&w](Ticker& self) {
+            w.SleepFixedUpdate(&self);
+            self.onTick = nullptr;
+        };
+        b->onTick = [&waker, s](Ticker& self) {
+            waker.due = s;
+            self.onTick = [&w = *self.world(), s](Ticker&) { w.SleepFixedUpdate(s); };
+        };
+        w.Step(0.02f);
+        EXPECT_EQ(log, (std::vector<std::string>{"a", "s", "b"})) << c.what;
+        w.Step(0.02f);  // awake again: s runs, then b puts it to sleep
+        b->onTick = nullptr;
+        ASSERT_TRUE(w.FixedUpdateAsleep(s)) << c.what;
+        log.clear();
+        c.arrange(w, waker, *a, *s, *b);
+        w.Step(0.02f);
+        EXPECT_EQ(log, c.secondPass) << c.what;
+        a->onTick = b->onTick = nullptr;
+        log.clear();
+        w.Step(0.02f);
+        EXPECT_EQ(log, c.thirdPass) << c.what;
+        EXPECT_EQ(w.fixedUpdateSleepers(), 0) << c.what;
+    }
 }
 
 }  // namespace
