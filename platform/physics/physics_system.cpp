@@ -49,11 +49,11 @@ PhysicsSystem::Impl::~Impl() {
 PhysicsSystem::PhysicsSystem(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
 
 PhysicsSystem::~PhysicsSystem() {
-    // Sleepers left (their owners outlive the system) stay asleep, unlisted.
+    // Owners that outlive the system are woken: nothing would wake them later.
+    std::vector<OverlapCache*> left;
     for (auto& [t, caches] : impl_->sleepersByTransform)
-        for (OverlapCache* c : caches)
-            c->sleeper_ = nullptr, c->sleepSystem_ = nullptr, c->sleepLeaf_ = nullptr;
-    impl_->sleepersByTransform.clear();
+        left.insert(left.end(), caches.begin(), caches.end());
+    for (OverlapCache* c : left) WakeSleeper(*c);
     world_.SetSleeperWaker(nullptr);
     for (auto& [id, c] : impl_->colliders) c->collider->handle_ = nullptr;
     for (auto& [id, b] : impl_->bodies) b->body->handle_ = nullptr;

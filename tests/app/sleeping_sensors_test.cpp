@@ -32,7 +32,8 @@ struct SleeperWitness : platform::Component {
             ++asleepSeen;
             const std::vector<platform::Collider*> inside =
                 p->colliderType == CollisionWithLayer::ColliderType::Sphere
-                    ? platform::Physics::OverlapSphere(p->collisionPoint, p->sphereRadius, p->collideAgainstLayer)
+                    ? platform::Physics::OverlapSphere(p->collisionPoint, p->sphereRadius,
+                                                       p->collideAgainstLayer)
                     : platform::Physics::OverlapBox(p->collisionPoint, p->boxSize * 0.5f,
                                                     p->transform()->rotation(), p->collideAgainstLayer);
             if (!inside.empty() && failures->size() < 10)
@@ -57,7 +58,7 @@ class SleepingSensors : public game_testing::GameFixture {
 
 TEST_F(SleepingSensors, AnAsleepProbeHasNothingInside) {
     // Cushions and fire pipes, then every element and transport level.
-    const std::vector<std::string> levels = {"Level3", "Level6",  "Level7",  "Level8",  "Level9",
+    const std::vector<std::string> levels = {"Level3",  "Level6",  "Level7",  "Level8",  "Level9",
                                              "Level10", "Level11", "Level12", "Level13", "Level14",
                                              "Level15", "Level16", "Level17", "Level18"};
     std::vector<std::string> failures;
