@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "game/game_fixture.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/level.h"
+#include "game/shipped_scenes_fixture.h"
 #include "game/stage/stage.h"
 
 namespace fs = std::filesystem;
@@ -26,17 +26,8 @@ struct StageInfo {
     bool isEnd = false;
 };
 
-class EveryLevel : public game_testing::GameFixture {
+class EveryLevel : public game_testing::ShippedScenesFixture {
   public:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Gloopa::GameManager::ResetStaticsForTests();
-        UseSceneFiles();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        Gloopa::GameManager::ResetStaticsForTests();
-    }
     /// Level scene names in play order, from the chapter table.
     static std::vector<std::string> LevelScenes() {
         std::ifstream in(std::string(GLOOPA_SOURCE_DIR) + "/assets/data/chapters.json");

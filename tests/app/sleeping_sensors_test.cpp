@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "app/autoplay_bot.h"
-#include "game/game_fixture.h"
-#include "game/progress/game_manager.h"
+#include "game/shipped_scenes_fixture.h"
 #include "game/stage/collision_with_layer.h"
 #include "game/stage/gameplay_manager.h"
 #include "platform/core/transform.h"
@@ -43,18 +42,7 @@ struct SleeperWitness : platform::Component {
     }
 };
 
-class SleepingSensors : public game_testing::GameFixture {
-  public:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Gloopa::GameManager::ResetStaticsForTests();
-        UseSceneFiles();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        Gloopa::GameManager::ResetStaticsForTests();
-    }
-};
+using SleepingSensors = game_testing::ShippedScenesFixture;
 
 TEST_F(SleepingSensors, AnAsleepProbeHasNothingInside) {
     // Cushions and fire pipes, then every element and transport level.
