@@ -130,11 +130,9 @@ class PhysicsSystem : public WorldSystem {
     std::vector<Collider*> Cached(OverlapCache& cache, int shape, const Vec3& center, const Vec3& half,
                                   const Quat& rotation, int layerMask, bool hitTriggers, btCollisionShape& s,
                                   const btTransform& pose);
-    void NoteBodyBox(BodyHandle& b);
     void WakeSleeper(OverlapCache& cache);
     /// Whether a Sync could see anything new (so sleepers may be due).
     bool MayBeStale() const;
-    void NoteColliderBox(ColliderHandle& h);
     void SyncCollider(ColliderHandle& h, bool structureChanged);
     void SyncBody(BodyHandle& b);
     void RebuildBodyShape(BodyHandle& b);
