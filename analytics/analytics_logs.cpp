@@ -26,9 +26,18 @@ using Gloopa::MonosceneLevelManagement::LevelManager;
 using SceneFlowLevelManager = Gloopa::MultisceneLevelManagement::LevelManager;
 using Vantrel::SplashScreenController;
 
-void AnalyticsLogs::Awake() { world()->DontDestroyOnLoad(gameObject()); }
+void AnalyticsLogs::Awake() {
+    if (AnalyticsLogs* live = live_.Get(); live && live != this) {
+        duplicate_ = true;
+        world()->Destroy(gameObject());
+        return;
+    }
+    live_.Reset(this);
+    world()->DontDestroyOnLoad(transform()->root()->gameObject());
+}
 
 void AnalyticsLogs::Start() {
+    if (duplicate_) return;
     subs_.push_back(SplashScreenController::OnSplashScreenStarted.Subscribe(
         this, &AnalyticsLogs::SplashScreenInitialization));
     subs_.push_back(
@@ -56,7 +65,7 @@ int AnalyticsLogs::PlayedLevelNumber() {
     // A chapter flow shows its fake level, which moves on only when the next
     // level is asked for.
     if (Gloopa::ChapterFlow::HasLevel()) return Gloopa::ChapterProgress::FakeLevel();
-    return GameManager::CurrentLevel + 1;
+    return GameManager::ShownLevelNumber();
 }
 
 void AnalyticsLogs::SplashScreenInitialization() {

@@ -14,6 +14,10 @@ void LoseScreen::ResetLevel() {
     ChapterFlow::ResetLevel();
 }
 
+void LoseScreen::Update() {
+    if (IsShown() && MainKeyDown()) ResetLevel();
+}
+
 }  // namespace Gloopa
 
 GLOOPA_COMPONENT(Gloopa::LoseScreen, "LoseScreen") {

@@ -15,6 +15,7 @@ class LoseScreen : public ScreenUI {
     void ResetLevel();
 
     void Awake() override;
+    void Update() override;
 
   private:
     ChapterFlow::BothSubscriptions loseSub_;

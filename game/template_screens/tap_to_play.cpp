@@ -30,6 +30,10 @@ void TapToPlay::HandleTap() {
     Hide();
 }
 
+void TapToPlay::Update() {
+    if (waitingForTap && MainKeyDown()) HandleTap();
+}
+
 }  // namespace Gloopa
 
 GLOOPA_COMPONENT(Gloopa::TapToPlay, "TapToPlay") {

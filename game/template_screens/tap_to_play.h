@@ -24,6 +24,7 @@ class TapToPlay : public ScreenUI {
     void Hide() override;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:

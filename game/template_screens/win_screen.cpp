@@ -14,6 +14,10 @@ void WinScreen::LoadNextLevel() {
     ChapterFlow::LoadNextLevel();
 }
 
+void WinScreen::Update() {
+    if (IsShown() && MainKeyDown()) LoadNextLevel();
+}
+
 }  // namespace Gloopa
 
 GLOOPA_COMPONENT(Gloopa::WinScreen, "WinScreen") {

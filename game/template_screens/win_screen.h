@@ -15,6 +15,7 @@ class WinScreen : public ScreenUI {
     void LoadNextLevel();
 
     void Awake() override;
+    void Update() override;
 
   private:
     ChapterFlow::BothSubscriptions winSub_;
