@@ -14,10 +14,6 @@ void LoseScreen::ResetLevel() {
     ChapterFlow::ResetLevel();
 }
 
-void LoseScreen::Update() {
-    if (IsShown() && MainKeyDown()) ResetLevel();
-}
-
 }  // namespace Gloopa
 
 GLOOPA_COMPONENT(Gloopa::LoseScreen, "LoseScreen") {

@@ -15,7 +15,6 @@ class LoseScreen : public ScreenUI {
     void ResetLevel();
 
     void Awake() override;
-    void Update() override;
 
   private:
     ChapterFlow::BothSubscriptions loseSub_;

@@ -4,6 +4,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/ui/button.h"
 
 namespace Gloopa {
 
@@ -16,11 +17,26 @@ bool ScreenUI::IsShown() const {
     return false;
 }
 
-bool ScreenUI::MainKeyDown() const {
-    platform::World* w = world();
-    if (!w) return false;
-    const platform::Input& in = w->input();
-    return in.GetKeyDown(platform::Key::Space) || in.GetKeyDown(platform::Key::Return);
+namespace {
+
+platform::Button* FirstPressable(const platform::Transform* t) {
+    for (const platform::Transform* c : t->children()) {
+        if (!c->gameObject()->activeInHierarchy()) continue;
+        if (auto* b = c->gameObject()->GetComponent<platform::Button>(); b && b->enabled() && b->IsInteractable())
+            return b;
+        if (platform::Button* b = FirstPressable(c)) return b;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+platform::Button* ScreenUI::MainButton() const { return FirstPressable(transform()); }
+
+void ScreenUI::Update() {
+    const platform::Input& in = world()->input();
+    if (!in.GetKeyDown(platform::Key::Space) && !in.GetKeyDown(platform::Key::Return)) return;
+    if (platform::Button* b = MainButton()) b->Click();
 }
 
 void ScreenUI::SetChildrenActive(bool on) {

@@ -30,10 +30,6 @@ void TapToPlay::HandleTap() {
     Hide();
 }
 
-void TapToPlay::Update() {
-    if (waitingForTap && MainKeyDown()) HandleTap();
-}
-
 }  // namespace Gloopa
 
 GLOOPA_COMPONENT(Gloopa::TapToPlay, "TapToPlay") {

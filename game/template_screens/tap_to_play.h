@@ -24,7 +24,6 @@ class TapToPlay : public ScreenUI {
     void Hide() override;
 
     void Awake() override;
-    void Update() override;
     void OnDestroy() override;
 
   private:

@@ -14,10 +14,6 @@ void WinScreen::LoadNextLevel() {
     ChapterFlow::LoadNextLevel();
 }
 
-void WinScreen::Update() {
-    if (IsShown() && MainKeyDown()) LoadNextLevel();
-}
-
 }  // namespace Gloopa
 
 GLOOPA_COMPONENT(Gloopa::WinScreen, "WinScreen") {

@@ -15,7 +15,6 @@ class WinScreen : public ScreenUI {
     void LoadNextLevel();
 
     void Awake() override;
-    void Update() override;
 
   private:
     ChapterFlow::BothSubscriptions winSub_;

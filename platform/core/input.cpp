@@ -32,12 +32,21 @@ void Input::BeginFrame() {
     std::vector<InputEvent> events;
     events.swap(deferred_);
     events.insert(events.end(), fresh.begin(), fresh.end());
-    for (size_t i = 0; i < events.size(); ++i) {
-        if (UndoesThisFrame(events[i])) {
-            deferred_.assign(events.begin() + static_cast<std::ptrdiff_t>(i), events.end());
-            break;
+    // A held-over event holds back the later events of its own channel (the
+    // pointer: fingers and mouse; or that one key), so each channel keeps its
+    // order; other channels go on.
+    bool pointerHeld = false;
+    std::array<bool, static_cast<size_t>(Key::Count)> keyHeld{};
+    for (const InputEvent& e : events) {
+        using K = InputEvent::Kind;
+        const bool isKey = e.kind == K::KeyDown || e.kind == K::KeyUp;
+        bool& held = isKey ? keyHeld[static_cast<size_t>(e.key)] : pointerHeld;
+        if (held || UndoesThisFrame(e)) {
+            held = true;
+            deferred_.push_back(e);
+            continue;
         }
-        Apply(events[i]);
+        Apply(e);
     }
 }
 
@@ -60,8 +69,7 @@ bool Input::UndoesThisFrame(const InputEvent& e) const {
         }
         case K::KeyUp:
             return keyDown_[static_cast<size_t>(e.key)];
-        case K::KeyDown:
-            return keyUp_[static_cast<size_t>(e.key)];
+        case K::KeyDown:  // a key may come up and go down again in one frame
         case K::MouseMove:
         case K::FingerMove:
             return false;

@@ -9,9 +9,9 @@
 // Events take effect in the order they were pushed. An event that would undo
 // what an earlier event of the same frame did (a finger or button lifted in
 // the frame it went down, a key released in the frame it was pressed) waits,
-// with every event after it, for the next frame: a press and a release that
-// fall between two frames still give a press in one frame and a release in
-// the next.
+// with the later events of its channel (the pointer, or that key), for the
+// next frame: a press and a release that fall between two frames still give
+// a press in one frame and a release in the next.
 #include <array>
 #include <functional>
 #include <string>

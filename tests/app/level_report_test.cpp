@@ -47,7 +47,7 @@ struct LevelReport : ::testing::Test {
 TEST_F(LevelReport, FailsALevelWithAnUnreachableCoinAndNoWayDown) {
     // Level2: its first stage's coin pushed off the ball's orbit, and its
     // third stage's holes closed, so nothing gets past it.
-    const fs::path tpl = dir / "assets/templates/levels/level2.json";
+    const fs::path tpl = dir / "assets/templates/levels/level1.json";  // what Level2 places
     ordered_json level = Read(tpl);
     bool movedCoin = false, closedHoles = false;
     for (auto& stage : level["children"]) {
