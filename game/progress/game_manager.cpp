@@ -134,7 +134,9 @@ int GameManager::ChooseAndStore(int level, bool resumeStored) {
     return level;
 }
 
-int GameManager::ShownLevelNumber() { return beganInLevelNumber_ > 0 ? beganInLevelNumber_ : CurrentLevel + 1; }
+int GameManager::ShownLevelNumber() {
+    return beganInLevelNumber_ > 0 ? beganInLevelNumber_ : CurrentLevel + 1;
+}
 
 void GameManager::LoadChosen(int level) {
     beganInLevelNumber_ = 0;

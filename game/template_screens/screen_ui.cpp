@@ -22,7 +22,8 @@ namespace {
 platform::Button* FirstPressable(const platform::Transform* t) {
     for (const platform::Transform* c : t->children()) {
         if (!c->gameObject()->activeInHierarchy()) continue;
-        if (auto* b = c->gameObject()->GetComponent<platform::Button>(); b && b->enabled() && b->IsInteractable())
+        if (auto* b = c->gameObject()->GetComponent<platform::Button>();
+            b && b->enabled() && b->IsInteractable())
             return b;
         if (platform::Button* b = FirstPressable(c)) return b;
     }

@@ -1,5 +1,8 @@
 #include "game/transports/wall_hole_transition.h"
 
+#include <cmath>
+#include <vector>
+
 #include "game/ball/ball_movement.h"
 #include "game/ball/jelly_shaper.h"
 #include "game/ball/player_manager.h"
@@ -8,9 +11,6 @@
 #include "maker/generic_routines.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
-
-#include <cmath>
-#include <vector>
 
 namespace Gloopa {
 

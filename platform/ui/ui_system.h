@@ -58,7 +58,7 @@ class UiSystem : public WorldSystem {
     Ref<ScrollRect> scroll_;
     Ref<Scrollbar> scrollbar_;
     bool dragging_ = false;
-    bool pressOnButton_ = false;    // the latest press began over a button
+    bool pressOnButton_ = false;         // the latest press began over a button
     long long tapOnNoButtonFrame_ = -1;  // frame of the latest tap on no button
 };
 

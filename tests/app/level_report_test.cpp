@@ -101,3 +101,17 @@ TEST_F(LevelReport, HumanLikeRunsGiveARateTimeDeathsAndAChart) {
     EXPECT_EQ(chart.rfind("<svg", 0), 0u);
     EXPECT_NE(chart.find("<circle"), std::string::npos);
 }
+
+// A stage that holds a human-like run for over 20 s is a failure, though the
+// exact bot wins: here a player five seconds slow to react.
+TEST_F(LevelReport, FlagsAStageThatHoldsAHumanLikeRunOverTwentySeconds) {
+    const gloopa_test::GloopaRun slow =
+        RunReport("--only Level2 --runs 1 --jobs 2 --reaction-ms 5000 --assets " + (dir / "assets").string());
+    EXPECT_EQ(slow.exitCode, 1) << slow.out;
+    EXPECT_NE(slow.out.find("| 1 | Level2 | 1 | "), std::string::npos) << slow.out;
+    EXPECT_NE(slow.out.find("holds a human-like run for"), std::string::npos) << slow.out;
+    const gloopa_test::GloopaRun usual =
+        RunReport("--only Level2 --runs 1 --jobs 2 --assets " + (dir / "assets").string());
+    EXPECT_EQ(usual.exitCode, 0) << usual.out;
+    EXPECT_EQ(usual.out.find("holds a human-like run"), std::string::npos) << usual.out;
+}

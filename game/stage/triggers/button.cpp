@@ -1,11 +1,11 @@
 #include "game/stage/triggers/button.h"
 
+#include <string>
+
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
 #include "platform/core/reflect.h"
 #include "platform/ui/text_label.h"
-
-#include <string>
 
 namespace Gloopa {
 

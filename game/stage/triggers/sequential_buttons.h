@@ -8,8 +8,8 @@
 
 #include "game/stage/instance_links.h"
 #include "game/stage/triggers/stage_trigger.h"
-#include "platform/core/math.h"
 #include "platform/core/event.h"
+#include "platform/core/math.h"
 #include "platform/core/routine.h"
 
 namespace platform {
@@ -45,7 +45,7 @@ class SequentialButtons : public StageTrigger {
         platform::Ref<platform::Renderer> renderer;
         platform::Color color;
     };
-    int flashes_ = 0;  // a new flash takes over from a running one
+    int flashes_ = 0;            // a new flash takes over from a running one
     std::vector<Tint> flashed_;  // the members' renderers while a flash runs, with their own colours
 };
 

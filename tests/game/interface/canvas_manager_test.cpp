@@ -382,7 +382,8 @@ TEST_F(CanvasWorld, TapOnSoundOnlySwitchesTheSoundAndATapOnNoButtonStarts) {
     }
     EXPECT_EQ(Text("StartScreen/SoundButton/Label"), before);
     // A press on SOUND that slides off and lifts on the screen is no tap on it.
-    const Vec2 sound = ui::ScreenRectOf(Obj("StartScreen/SoundButton")->GetComponent<RectTransform>()).center();
+    const Vec2 sound =
+        ui::ScreenRectOf(Obj("StartScreen/SoundButton")->GetComponent<RectTransform>()).center();
     world->input().Press(sound);
     Frames(1);
     world->input().Release({30, 30});

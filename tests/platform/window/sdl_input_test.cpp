@@ -143,7 +143,8 @@ TEST_F(SdlInputTest, PressAndReleaseBetweenTwoFramesGiveAStartAndATap) {
            Finger(SDL_FINGERDOWN, 6, 0.9f, 0.5f), Finger(SDL_FINGERUP, 6, 0.9f, 0.5f)});
     std::vector<std::string> seen;
     for (int f = 0; f < 5; ++f) {
-        if (input.GetMouseButtonDown(0)) seen.push_back("down " + std::to_string(int(input.mousePosition().x)));
+        if (input.GetMouseButtonDown(0))
+            seen.push_back("down " + std::to_string(int(input.mousePosition().x)));
         if (input.GetMouseButtonUp(0)) seen.push_back("up " + std::to_string(int(input.mousePosition().x)));
         Frame({});
     }
