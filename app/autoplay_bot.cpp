@@ -152,8 +152,9 @@ bool AutoplayBot::TapButtons() {
         const Tap t = Shop();
         if (t != Tap::NotThere) return t == Tap::Took;
     }
-    // "TapButton": the chapter flows' tap-to-play overlay.
-    for (const char* name : {"NextButton", "RetryButton", "StartButton", "TapButton"}) {
+    // "TapButton": the chapter flows' tap-to-play overlay; "ResumeButton": the
+    // pause screen a lost window focus brings up.
+    for (const char* name : {"NextButton", "RetryButton", "StartButton", "TapButton", "ResumeButton"}) {
         const Tap t = TryTap(FindPressable(world_, name));
         if (t != Tap::NotThere) return t == Tap::Took;
     }

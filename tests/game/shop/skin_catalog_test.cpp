@@ -128,7 +128,9 @@ TEST_F(ShippedShop, HoldsAtLeastTwelveDistinctSkinsTheFirstFreeAndReadsWithoutEr
     for (const auto& s : cat.skins()) {
         ids.insert(s.id);
         names.insert(s.name);
-        if (&s != &cat.skins()[0]) EXPECT_GT(s.price, 0) << s.id;
+        if (&s != &cat.skins()[0]) {
+            EXPECT_GT(s.price, 0) << s.id;
+        }
     }
     EXPECT_EQ(ids.size(), cat.skins().size());
     EXPECT_EQ(names.size(), cat.skins().size());

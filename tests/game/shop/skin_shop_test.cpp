@@ -128,8 +128,9 @@ TEST_F(ShopLevel, PurchaseRules) {
             EXPECT_EQ(SkinShop::Equipped(Cat()).id, wornBefore);
             EXPECT_TRUE(raised.empty());
         }
-        if (c.result == BuyResult::TooFewCoins)
+        if (c.result == BuyResult::TooFewCoins) {
             EXPECT_EQ(SkinShop::Missing(Cat(), c.id), Price(c.id) - c.coins);
+        }
     }
 }
 
