@@ -79,21 +79,28 @@ void PauseMenu::Build() {
     UiKit::MakeButton(card, "SettingsButton", {0.5f, 0.5f}, {0, -155}, {340, 96}, Hex(0x7B4DFF), "SETTINGS",
                       38, [this] { OpenSettings(); });
 
-    settingsPanel_ = Panel(root, "SettingsPanel", "SETTINGS", 600);
+    settingsPanel_ = Panel(root, "SettingsPanel", "SETTINGS", 660);
     platform::Transform* s = CardOf(settingsPanel_);
-    // The same stored switch as the start screen's sound button.
+    // The same stored switches as the start screen's SOUND and MUSIC buttons.
     world()->BeginBuild();
-    platform::Button* sound = UiKit::MakeButton(s, "SoundSetting", {0.5f, 0.5f}, {0, 120}, {360, 92},
+    platform::Button* sound = UiKit::MakeButton(s, "SoundSetting", {0.5f, 0.5f}, {0, 140}, {360, 92},
                                                 Hex(0x36A3D4), "SOUND ON", 38, nullptr);
-    auto* toggle = sound->gameObject()->AddComponent<SoundToggle>();
-    toggle->label.Reset(UiKit::ButtonLabel(sound));
+    auto* soundToggle = sound->gameObject()->AddComponent<SoundToggle>();
+    soundToggle->label.Reset(UiKit::ButtonLabel(sound));
+    platform::Button* music = UiKit::MakeButton(s, "MusicSetting", {0.5f, 0.5f}, {0, 30}, {360, 92},
+                                                Hex(0xFF6FB5), "MUSIC ON", 38, nullptr);
+    auto* musicToggle = music->gameObject()->AddComponent<SoundToggle>();
+    musicToggle->music = true;
+    musicToggle->onText = "MUSIC ON";
+    musicToggle->offText = "MUSIC OFF";
+    musicToggle->label.Reset(UiKit::ButtonLabel(music));
     world()->EndBuild();
-    platform::Button* steer = UiKit::MakeButton(s, "SensitivitySetting", {0.5f, 0.5f}, {0, 10}, {360, 92},
-                                                Hex(0xFF7EC8), "", 32, [this] { CycleSensitivity(); });
+    platform::Button* steer = UiKit::MakeButton(s, "SensitivitySetting", {0.5f, 0.5f}, {0, -80}, {360, 92},
+                                                Hex(0xFF9A2E), "", 32, [this] { CycleSensitivity(); });
     sensitivityLabel_.Reset(UiKit::ButtonLabel(steer));
     ShowSensitivity();
-    UiKit::MakeButton(s, "SettingsBackButton", {0.5f, 0.5f}, {0, -200}, {300, 92}, Hex(0x7B4DFF), "BACK", 40,
-                      [this] { CloseSettings(); });
+    UiKit::MakeButton(s, "SettingsBackButton", {0.5f, 0.5f}, {0, -200 - 30}, {300, 92}, Hex(0x7B4DFF), "BACK",
+                      40, [this] { CloseSettings(); });
 }
 
 bool PauseMenu::InPlay() const { return started_ && !ended_; }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/audio/music_player.h"
 #include "game/audio/sound_effects.h"
 #include "game/ball/ball_movement.h"
 #include "game/interface/canvas_manager.h"
@@ -144,6 +145,12 @@ TEST_F(PausedLevel, SettingsSwitchTheStoredSoundAndSteeringSensitivity) {
     EXPECT_TRUE(SoundEffects::Muted());
     EXPECT_EQ(prefs().GetInt(SoundEffects::kMutedKey), 1);
     EXPECT_EQ(Label("SoundSetting"), "SOUND OFF");
+    EXPECT_EQ(Label("MusicSetting"), "MUSIC ON");
+    Tap("MusicSetting");
+    EXPECT_FALSE(MusicPlayer::MusicOn());
+    EXPECT_EQ(prefs().GetInt(MusicPlayer::kMusicKey, 1), 0);
+    EXPECT_EQ(Label("MusicSetting"), "MUSIC OFF");
+    EXPECT_TRUE(SoundEffects::Muted()) << "each switch on its own";
 
     EXPECT_EQ(Label("SensitivitySetting"), "STEERING: NORMAL");
     const struct {
