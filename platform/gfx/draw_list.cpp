@@ -206,7 +206,8 @@ void BuildDrawList(World& world, Vec2 screenPixels, FrameDrawList& out) {
     out.light = DrawLight{};
     if (Light* l = Light::Current(world)) {
         out.light.direction = math::Normalized(l->transform()->forward());
-        if (l->followCameraHeading) out.light.direction = TurnedToCameraHeading(out.camera, out.light.direction);
+        if (l->followCameraHeading)
+            out.light.direction = TurnedToCameraHeading(out.camera, out.light.direction);
         out.light.color = l->color;
         out.light.intensity = l->intensity;
         out.light.ambient = l->ambientStrength;
