@@ -43,7 +43,7 @@ void SequentialButtons::ButtonPressed(StageTrigger* trigger) {
     nextActivationExpected = 0;
     for (const platform::Ref<StageTrigger>& b : buttons)
         if (StageTrigger* t = b.Get()) t->Deactivate();
-    OnWrongPress.Raise(transform()->position());
+    OnWrongPress.Raise();
     RestoreColors();
     StartRoutine(FlashWrong());
 }

@@ -28,8 +28,8 @@ class SequentialButtons : public StageTrigger {
     platform::Color wrongPressColor{1.f, 0.16f, 0.16f, 1.f};
     float wrongPressFlashTime = 0.45f;
 
-    /// A wrong press reset the sequence; where the sequence is.
-    static inline platform::Event<platform::Vec3> OnWrongPress{"SequentialButtons.OnWrongPress"};
+    /// A member was pressed out of order and the sequence starts over.
+    static inline platform::Event<> OnWrongPress{"SequentialButtons.OnWrongPress"};
 
     void ButtonPressed(StageTrigger* trigger);
 
