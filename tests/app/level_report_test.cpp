@@ -103,10 +103,12 @@ TEST_F(LevelReport, HumanLikeRunsGiveARateTimeDeathsAndAChart) {
 }
 
 // A stage that holds a human-like run for over 20 s is a failure, though the
-// exact bot wins: here a player five seconds slow to react.
+// exact bot wins: here a player three seconds slow to react whose finger runs
+// on for up to five seconds after each swerve (over 20 s on one stage of the
+// teaching level with the report's first seed).
 TEST_F(LevelReport, FlagsAStageThatHoldsAHumanLikeRunOverTwentySeconds) {
     const gloopa_test::GloopaRun slow =
-        RunReport("--only Level2 --runs 1 --jobs 2 --reaction-ms 5000 --assets " + (dir / "assets").string());
+        RunReport("--only Level2 --runs 1 --jobs 2 --reaction-ms 3000 --overshoot-ms 5000 --assets " + (dir / "assets").string());
     EXPECT_EQ(slow.exitCode, 1) << slow.out;
     EXPECT_NE(slow.out.find("| 1 | Level2 | 1 | "), std::string::npos) << slow.out;
     EXPECT_NE(slow.out.find("holds a human-like run for"), std::string::npos) << slow.out;
