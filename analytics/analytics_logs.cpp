@@ -8,7 +8,6 @@
 // events and counters are used here (all defined in the headers).
 #include "game/interface/canvas_manager.h"
 #include "game/level_management/chapter_flow.h"
-#include "game/level_management/chapter_progress.h"
 #include "game/level_management/monoscene/level_manager.h"
 #include "game/level_management/multiscene/level_manager.h"
 #include "game/progress/game_manager.h"
@@ -65,9 +64,9 @@ void AnalyticsLogs::Kpi(const char* line) const {
 }
 
 int AnalyticsLogs::PlayedLevelNumber() {
-    // A chapter flow shows its fake level, which moves on only when the next
-    // level is asked for.
-    if (Gloopa::ChapterFlow::HasLevel()) return Gloopa::ChapterProgress::FakeLevel();
+    // A chapter flow shows the fake level of the level on screen, which a win
+    // that has already saved its advance does not move on.
+    if (Gloopa::ChapterFlow::HasLevel()) return Gloopa::ChapterFlow::FakeLevel();
     return GameManager::ShownLevelNumber();
 }
 

@@ -208,7 +208,7 @@ void CanvasManager::CreditCoins(int currencyCollected, float countTime) {
     // The coins and the advance are one save: a kill at any moment after
     // it neither replays the level nor pays its coins twice.
     platform::PrefsTransaction save;
-    CurrencyManager::SetCurrency(CurrencyManager::Currency() + currencyCollected);
+    CurrencyManager::AddCurrency(currencyCollected);
     GameManager::BankNextLevel();
 }
 

@@ -108,7 +108,8 @@ TEST_F(LevelReport, HumanLikeRunsGiveARateTimeDeathsAndAChart) {
 // teaching level with the report's first seed).
 TEST_F(LevelReport, FlagsAStageThatHoldsAHumanLikeRunOverTwentySeconds) {
     const gloopa_test::GloopaRun slow =
-        RunReport("--only Level2 --runs 1 --jobs 2 --reaction-ms 3000 --overshoot-ms 5000 --assets " + (dir / "assets").string());
+        RunReport("--only Level2 --runs 1 --jobs 2 --reaction-ms 3000 --overshoot-ms 5000 --assets " +
+                  (dir / "assets").string());
     EXPECT_EQ(slow.exitCode, 1) << slow.out;
     EXPECT_NE(slow.out.find("| 1 | Level2 | 1 | "), std::string::npos) << slow.out;
     EXPECT_NE(slow.out.find("holds a human-like run for"), std::string::npos) << slow.out;
