@@ -48,6 +48,14 @@ SDL_Window* OpenWindow(const WindowOptions& opts, SDL_GLContext& ctx) {
         SDL_Rect usable{0, 0, 540, 1067};  // no display answer: the 540x960 of old
         SDL_GetDisplayUsableBounds(0, &usable);
         size = FitPhoneWindow(usable.w, usable.h);
+    } else if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const WindowSize fitted = FitRequestedWindow(size, usable.w, usable.h);
+        if (fitted.width != size.width || fitted.height != size.height)
+            Log::Info("Window: " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                      " does not fit the display's usable " + std::to_string(usable.w) + "x" +
+                      std::to_string(usable.h) + "; opened at " + std::to_string(fitted.width) + "x" +
+                      std::to_string(fitted.height));
+        size = fitted;
     }
     for (int samples : {4, 0}) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -89,6 +97,16 @@ WindowSize FitPhoneWindow(int usableWidth, int usableHeight) {
         h = w * 16 / 9;
     }
     return {std::max(w, 64), std::max(h, 64)};
+}
+
+WindowSize FitRequestedWindow(WindowSize requested, int usableWidth, int usableHeight) {
+    if (requested.width <= 0 || requested.height <= 0 || usableWidth <= 0 || usableHeight <= 0)
+        return requested;
+    if (requested.width <= usableWidth && requested.height <= usableHeight) return requested;
+    const double scale = 0.95 * std::min(static_cast<double>(usableWidth) / requested.width,
+                                         static_cast<double>(usableHeight) / requested.height);
+    return {std::max(64, static_cast<int>(requested.width * scale)),
+            std::max(64, static_cast<int>(requested.height * scale))};
 }
 
 bool SaveFramebufferPng(const std::string& path, int width, int height) {
