@@ -18,6 +18,7 @@
 #include "platform/gfx/application.h"
 #include "platform/gfx/draw_list.h"
 #include "platform/gfx/system_info.h"
+#include "platform/ui/text_lines.h"
 #include "platform/window/gl_renderer.h"
 #include "platform/window/sdl_input.h"
 #include "platform/window/ui_draw.h"
@@ -42,13 +43,20 @@ std::string SdlClipboardGet() {
 
 void SdlClipboardSet(const std::string& s) { SDL_SetClipboardText(s.c_str()); }
 
+// The offscreen and dummy drivers have no screen to fit a window to: there a
+// requested size (a screenshot's) is kept as it is.
+bool OnARealScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+}
+
 SDL_Window* OpenWindow(const WindowOptions& opts, SDL_GLContext& ctx) {
     WindowSize size{opts.width, opts.height};
     if (size.width <= 0 || size.height <= 0) {
         SDL_Rect usable{0, 0, 540, 1067};  // no display answer: the 540x960 of old
         SDL_GetDisplayUsableBounds(0, &usable);
         size = FitPhoneWindow(usable.w, usable.h);
-    } else if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    } else if (SDL_Rect usable; OnARealScreen() && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         const WindowSize fitted = FitRequestedWindow(size, usable.w, usable.h);
         if (fitted.width != size.width || fitted.height != size.height)
             Log::Info("Window: " + std::to_string(size.width) + "x" + std::to_string(size.height) +
@@ -258,6 +266,7 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
     world.SetRealClock(nullptr);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
+    ui::SetTextMeasurer(nullptr);
     ImGui::DestroyContext();
     renderer.Shutdown();
     SDL_GL_DeleteContext(ctx);
