@@ -296,13 +296,14 @@ std::vector<Line> LayOut(const TextLabel& label, float scale) {
     return lines;
 }
 
-void DrawLabel(const DrawContext& ctx, const TextLabel& label, const Rect& screen, float alpha) {
+void DrawLabel(const DrawContext& ctx, const TextLabel& label, const Rect& screen, float contentScale,
+               float alpha) {
     if (label.text.empty()) return;
     ImVec2 tl, br;
     ctx.map.Box(screen, tl, br);
     const float boxW = br.x - tl.x, boxH = br.y - tl.y;
     // Text grows and shrinks with its rect (a pill popping in, a banner's scale).
-    float scale = ctx.canvasScale * ContentScaleOf(label.GetComponent<RectTransform>());
+    float scale = ctx.canvasScale * contentScale;
     if (scale <= 1e-4f) return;
     std::vector<Line> lines = LayOut(label, scale);
     auto measure = [&](float& w, float& h) {
@@ -375,7 +376,9 @@ void DrawParticles(const DrawContext& ctx, const ParticleSystem& ps, float alpha
 
 // --- Tree walk --------------------------------------------------------------------
 
-void DrawNode(const DrawContext& ctx, const Transform* t, float parentAlpha) {
+// Each element's frame comes from its parent's: a pass costs one step per
+// element, rows included.
+void DrawNode(const DrawContext& ctx, const Transform* t, const Frame& frame, float parentAlpha) {
     const SceneObject* o = t->gameObject();
     if (!o->activeSelf()) return;
     float alpha = parentAlpha;
@@ -384,13 +387,13 @@ void DrawNode(const DrawContext& ctx, const Transform* t, float parentAlpha) {
     if (alpha <= 0.002f) return;
     const RectTransform* rt = o->GetComponent<RectTransform>();
     if (rt) {
-        const Rect screen = ScreenRectOf(rt);
+        const Rect screen = ScreenRectOf(frame);
         // A rect of no size (scaled to zero, or collapsed) shows nothing of its own.
         if (screen.size().x > 0.f && screen.size().y > 0.f) {
             if (const Image* img = o->GetComponent<Image>(); img && img->enabled())
                 DrawImage(ctx, *img, screen, alpha);
             if (const TextLabel* l = o->GetComponent<TextLabel>(); l && l->enabled())
-                DrawLabel(ctx, *l, screen, alpha);
+                DrawLabel(ctx, *l, screen, ContentScaleOf(frame), alpha);
         }
     }
     for (const ParticleSystem* ps : o->GetComponents<ParticleSystem>())
@@ -400,12 +403,15 @@ void DrawNode(const DrawContext& ctx, const Transform* t, float parentAlpha) {
         const RectTransform* view = s->viewport.Get() ? s->viewport.Get() : rt;
         if (view) {
             ImVec2 tl, br;
-            ctx.map.Box(ScreenRectOf(view), tl, br);
+            ctx.map.Box(view == rt ? ScreenRectOf(frame) : ScreenRectOf(view), tl, br);
             ctx.dl->PushClipRect(tl, br, true);
             clipped = true;
         }
     }
-    for (const Transform* child : t->children()) DrawNode(ctx, child, alpha);
+    const auto& kids = t->children();
+    std::vector<Frame> frames;
+    ChildFrames(t, frame, frames);
+    for (size_t i = 0; i < kids.size(); ++i) DrawNode(ctx, kids[i], frames[i], alpha);
     if (clipped) ctx.dl->PopClipRect();
 }
 
@@ -446,7 +452,7 @@ void DrawUi(World& world, Vec2 screenPixels) {
             if (r.size().x <= 0 || size.x <= 0) continue;
             ctx.canvasScale = r.size().x / size.x * ctx.map.toPoints.y;
         }
-        DrawNode(ctx, c->transform(), GroupAlpha(c->transform()->parent()));
+        DrawNode(ctx, c->transform(), FrameOf(c->transform()), GroupAlpha(c->transform()->parent()));
     }
 }
 
