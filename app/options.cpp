@@ -12,10 +12,10 @@ namespace gloopa_app {
 
 namespace {
 
-// Longest game time a flag may name (about eleven days) and most wins a run may
-// wait for: beyond them a value is a typo, not a plan.
+// Longest game time a flag may name (about eleven days) and most wins or
+// commits a run may wait for: beyond them a value is a typo, not a plan.
 constexpr float kMaxSeconds = 1e6f;
-constexpr long long kMaxLevels = 1000000;
+constexpr long long kMaxCount = 1000000;
 
 // A finite number with nothing after it. strtod, not strtof: a value too
 // large for a float ("1e39") must not quietly become infinity.
@@ -60,6 +60,7 @@ const char* UsageText() {
     return "usage: gloopa [options]\n"
            "  --headless            run without a window (fixed 1/60 s frames)\n"
            "  --autoplay            the bot plays: start, steer, next on a win, retry on a death\n"
+           "  --shop                (autoplay) first buy and wear the cheapest skin the coins pay for\n"
            "  --levels N            stop once the Nth level win of the run is in and its coins credited\n"
            "  --max-seconds S       stop after S seconds of game time\n"
            "  --time-from S         (headless) time the frames after S seconds of game time (benchmarks)\n"
@@ -70,6 +71,7 @@ const char* UsageText() {
            "  --screenshot FILE     (window) save a PNG of the frame at --at seconds, then exit\n"
            "  --at SECONDS          game time of the screenshot (default 2)\n"
            "  --crash-at SECONDS    kill the process with SIGKILL at that game time (save tests)\n"
+           "  --crash-after-commit N  kill the process with SIGKILL right after the Nth save commit\n"
            "  --trace FILE          write every event raised as a JSON line\n"
            "  --record FILE         write every input event of the run, with its frame\n"
            "  --replay FILE         feed a recorded input log back instead of the real input\n"
@@ -107,6 +109,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         else if (a == "--autoplay")
             o.autoplay = true;
+        else if (a == "--shop")
+            o.shop = true;
         else if (a == "--human")
             o.human = true;
         else if (a == "--level-report")
@@ -179,10 +183,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 o.timeFrom = f;
             else
                 o.crashAt = f;
-        } else if (a == "--levels" || a == "--seed") {
+        } else if (a == "--levels" || a == "--seed" || a == "--crash-after-commit") {
             if (!value(v)) return std::nullopt;
             long long n;
-            const long long most = a == "--levels" ? kMaxLevels : std::numeric_limits<long long>::max();
+            const long long most = a == "--seed" ? std::numeric_limits<long long>::max() : kMaxCount;
             if (!ParseInt(v, n) || n < 0 || n > most) {
                 error = "expected a whole number from 0 to " + std::to_string(most) + " after " + a +
                         ", got '" + v + "'";
@@ -190,6 +194,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
             if (a == "--levels")
                 o.levels = static_cast<int>(n);
+            else if (a == "--crash-after-commit")
+                o.crashAfterCommit = static_cast<int>(n);
             else
                 o.seed = n;
         } else if (a == "--window") {
