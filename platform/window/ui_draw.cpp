@@ -481,7 +481,7 @@ void DrawUi(World& world, Vec2 screenPixels, const Mat4* viewProjection) {
                 if (clip.w <= 0) continue;  // behind the camera
                 const float depth = std::clamp((clip.z / clip.w) * 0.5f + 0.5f - 1e-4f, 0.f, 1.f);
                 ctx.dl->AddCallback(&BeginWorldUiCallback, DepthAsData(depth));
-                DrawNode(ctx, c->transform(), GroupAlpha(c->transform()->parent()));
+                DrawNode(ctx, c->transform(), FrameOf(c->transform()), GroupAlpha(c->transform()->parent()));
                 ctx.dl->AddCallback(&EndWorldUiCallback, nullptr);
                 continue;
             }

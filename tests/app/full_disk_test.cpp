@@ -52,13 +52,14 @@ TEST_F(FullDisk, OneLineSaysTheDiskIsFullAndTheGamePlaysOn) {
             }
         }
         const fs::path data = mountPoint / "data";
-        const GloopaRun r = Run(std::string("--headless --autoplay --levels ") + c.levels + " --data-dir " +
-                                data.string());
+        const GloopaRun r =
+            Run(std::string("--headless --autoplay --levels ") + c.levels + " --data-dir " + data.string());
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.Summary()["won"], std::stoi(c.levels)) << r.out;
         EXPECT_EQ(Count(r.err, "[warning]") + Count(r.err, "[error]"), 1) << r.err;
-        EXPECT_EQ(Count(r.err, "[warning] The disk is full: nothing more can be saved in '" + data.string() + "'"),
-                  1)
+        EXPECT_EQ(
+            Count(r.err, "[warning] The disk is full: nothing more can be saved in '" + data.string() + "'"),
+            1)
             << r.err;
         ::umount(mountPoint.c_str());
         mounted = false;
