@@ -33,7 +33,7 @@ struct BrokenAssets : ScratchDir, ::testing::WithParamInterface<BrokenAssetsCase
 /// A level's tower placed at a position nested 300 arrays deep.
 const char* DeepPosition() {
     static const std::string text =
-        "\"template\": \"levels/level2\", \"position\": " + std::string(300, '[') + std::string(300, ']') +
+        "\"template\": \"levels/level1\", \"position\": " + std::string(300, '[') + std::string(300, ']') +
         ",";
     return text.c_str();
 }
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
             "built: missing template 'levels/nowhere' (assets/templates/levels/nowhere.json not "
             "found)"},
         BrokenAssetsCase{"scene_nested_past_the_limit", "scenes/Level2.json",
-                         "\"template\": \"levels/level2\",", DeepPosition(), "--autoplay --max-seconds 60",
+                         "\"template\": \"levels/level1\",", DeepPosition(), "--autoplay --max-seconds 60",
                          "assets/scenes/Level2.json#/objects/1/position/0/0/0"}),
     [](const auto& tp) { return std::string(tp.param.label); });
 
