@@ -1,10 +1,12 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """Measures how loud each sound of the game is, from what a headless bot run
 actually plays (SDL's disk audio driver writes the mix, 48 kHz mono s16).
 
 Effects are measured in runs with the music switched off, where a sound that
-starts alone (no other effect started in the 150 ms before it, and up to the
-next one or 0.5 s) gives its peak and its loudest 50 ms RMS. The music is measured in a run with the effects muted.
+starts alone (no other effect started in the 150 ms before it; measured up to
+the next one or for 0.5 s) gives its peak and its loudest 50 ms RMS. Whole
+levels are then played with the music on, to compare the win jingle with the
+loudest moment before it. The music is measured in a run with the effects muted.
 
     scripts/sound_levels.py [--binary build/debug/app/gloopa] [--levels Level18,Level13,Level21]
 """
@@ -87,8 +89,8 @@ def main():
                 e[0] += 1
                 e[1] = max(e[1], peak)
                 e[2] = max(e[2], loudest_rms(samples, max(0, a), b))
-#Whole levels as heard(music on) : the loudest 50 ms inside the win
-#jingle against the loudest anywhere else in the level.
+        # Whole levels as heard (music on): the loudest 50 ms inside the win
+        # jingle against the loudest anywhere before it in the level.
         moments = []
         for scene in args.levels.split(","):
             samples, played = run(args.binary, scene, {"Music": 1}, os.path.join(tmp, "whole_" + scene))
