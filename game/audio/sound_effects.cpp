@@ -86,6 +86,10 @@ void SoundEffects::Awake() {
         subs_.push_back(event->Subscribe(
             clip, [this, name] { Play(name); }, this));
     }
+    // A ball turned away at a wall hole hears it, once per stay (the hole raises it once).
+    static const char kRefuse[] = "refuse";
+    subs_.push_back(WallHoleTransition::OnHoleRefused.Subscribe(
+        kRefuse, [this](platform::Vec3) { Play(kRefuse); }, this));
     subs_.push_back(FireWarmUp::OnWarmUpStarted.Subscribe(this, &SoundEffects::OnFireWarmUp));
     subs_.push_back(CoinUI::CurrencyHUD::OnCountStep.Subscribe(this, &SoundEffects::OnCoinCounted));
     for (auto& b : uiButtons)

@@ -17,8 +17,6 @@ namespace platform {
 namespace {
 
 constexpr int kRate = 48000;
-// How long the device thread waits for a late frame before it plays silence.
-constexpr auto kLateFrameWait = std::chrono::seconds(1);
 
 int16_t ToPcm(float s) { return static_cast<int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f)); }
 
@@ -115,9 +113,11 @@ class SdlAudioOutput : public AudioOutput {
             for (int i = 0; i < count; ++i) out[i] = ToPcm(scratchThread_[i]);
             return;
         }
+        // The game's frames are the clock: wait for them however late they come
+        // (a loaded machine, a music loop rendered at a load), so no silence is
+        // ever put into the stream; only the drain at close ends the wait.
         std::unique_lock lock(mutex_);
-        ready_.wait_for(lock, kLateFrameWait,
-                        [&] { return draining_ || fifo_.size() >= static_cast<size_t>(count); });
+        ready_.wait(lock, [&] { return draining_ || fifo_.size() >= static_cast<size_t>(count); });
         const int have = static_cast<int>(std::min(fifo_.size(), static_cast<size_t>(count)));
         std::copy(fifo_.begin(), fifo_.begin() + have, out);
         fifo_.erase(fifo_.begin(), fifo_.begin() + have);

@@ -18,6 +18,7 @@
 #include "game/stage/triggers/button.h"
 #include "game/stage/triggers/door.h"
 #include "game/stage/triggers/sequential_buttons.h"
+#include "game/transports/wall_hole_transition.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
@@ -167,6 +168,11 @@ TEST_F(SoundWorld, OneBounceSoundPerLandingAndABuzzForAWrongPressInASequence) {
     int bounces = 0;
     for (const auto& r : Of("SoundEffects.OnSoundPlayed")) bounces += r.args[0] == "\"bounce\"";
     EXPECT_EQ(bounces, 2);
+    // A ball turned away at a wall hole hears it.
+    Gloopa::WallHoleTransition::OnHoleRefused.Raise({0, 0, 0});
+    int refused = 0;
+    for (const auto& r : Of("SoundEffects.OnSoundPlayed")) refused += r.args[0] == "\"refuse\"";
+    EXPECT_EQ(refused, 1);
 
     // The sequence level: pressing its second member first starts it over, with a buzz.
     LoadNow("Level10");
