@@ -245,8 +245,10 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
         glViewport(0, 0, dw, dh);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
+        // Unscaled time: it equals game time while the time scale is 1, and it
+        // still runs on while the game is paused (time scale 0).
         if (!opts.screenshotPath.empty() && opts.screenshotAt >= 0 &&
-            world.clock().time >= opts.screenshotAt) {
+            world.clock().unscaledTime >= opts.screenshotAt) {
             glFinish();
             if (SaveFramebufferPng(opts.screenshotPath, dw, dh)) {
                 Log::Info("Screenshot saved to " + opts.screenshotPath);

@@ -206,3 +206,22 @@ TEST_F(ShopLevel, ThroughTheScreenTooFewCoinsShakeAndSayWhatIsMissingThenABuyGoe
     EXPECT_TRUE(start->activeSelf());
     EXPECT_EQ(Count("CanvasManager.OnStartScreenClosed"), 0);
 }
+
+TEST_F(ShopLevel, BothChapterFlowsDressTheirBallInTheWornSkinToo) {
+    for (const char* flow : {"Game", "GameMono"}) {
+        SCOPED_TRACE(flow);
+        if (std::string(flow) != "Game") {
+            TearDown();
+            SetUp();
+        }
+        world->SetBuildList({"Game", "GameMono", "LevelMono", "ChapterLevel1", "ChapterLevel2",
+                             "ChapterLevel3", "ChapterLevel4", "ChapterLevel5", "ChapterLevel6"});
+        prefs().SetString(SkinShop::kOwnedKey, "galaxy");
+        prefs().SetString(SkinShop::kEquippedKey, "galaxy");
+        LoadNow(flow);
+        Seconds(1.f);
+        platform::SceneObject* ball = world->FindWithTag("Player");
+        ASSERT_NE(ball, nullptr);
+        EXPECT_TRUE(Same(BallMain("Sphere"), Cat().Find("galaxy")->colors.main));
+    }
+}
