@@ -70,7 +70,7 @@ std::string RunStats::SummaryJson(platform::World& world, double wallMs) const {
             {"ms", std::round(timedMs_ * 1000.0) / 1000.0},
             {"ms_per_frame", timedFrames_ > 0 ? timedMs_ / static_cast<double>(timedFrames_) : 0.0}};
     }
-    if (!loadsMs_.empty()) {
+    if (timedFrom_ >= 0 && !loadsMs_.empty()) {  // wall times: only where timing is asked for
         nlohmann::ordered_json loads = nlohmann::ordered_json::array();
         for (double ms : loadsMs_) loads.push_back(std::round(ms * 1000.0) / 1000.0);
         j["loads_ms"] = loads;
