@@ -3,15 +3,16 @@
 #include "analytics/analytics_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
+#include "platform/core/saturating.h"
 #include "platform/core/world.h"
 // The milestones are announced by the game's own classes; only their static
 // events and counters are used here (all defined in the headers).
 #include "game/interface/canvas_manager.h"
 #include "game/level_management/chapter_flow.h"
-#include "game/level_management/chapter_progress.h"
 #include "game/level_management/monoscene/level_manager.h"
 #include "game/level_management/multiscene/level_manager.h"
 #include "game/progress/game_manager.h"
+#include "game/shop/skin_shop.h"
 #include "game/stage/gameplay_manager.h"
 #include "game/template_screens/win_screen.h"
 #include "maker/vantrel/splash_screen_controller.h"
@@ -44,6 +45,8 @@ void AnalyticsLogs::Start() {
     // A level of the main flow begins for the player when its start screen
     // closes (on a tap, or at once after the first level): report the start.
     subs_.push_back(CanvasManager::OnStartScreenClosed.Subscribe(this, &AnalyticsLogs::LevelStarted));
+    // Coins spent in the skin shop.
+    subs_.push_back(Gloopa::Shop::SkinShop::OnSkinBought.Subscribe(this, &AnalyticsLogs::SkinBought));
 }
 
 void AnalyticsLogs::OnDestroy() { subs_.clear(); }
@@ -53,10 +56,10 @@ void AnalyticsLogs::Kpi(const char* line) const {
 }
 
 int AnalyticsLogs::PlayedLevelNumber() {
-    // A chapter flow shows its fake level, which moves on only when the next
-    // level is asked for.
-    if (Gloopa::ChapterFlow::HasLevel()) return Gloopa::ChapterProgress::FakeLevel();
-    return GameManager::CurrentLevel + 1;
+    // A chapter flow shows the fake level of the level on screen, which a win
+    // that has already saved its advance does not move on.
+    if (Gloopa::ChapterFlow::HasLevel()) return Gloopa::ChapterFlow::FakeLevel();
+    return platform::SaturatingAdd(GameManager::CurrentLevel, 1);
 }
 
 void AnalyticsLogs::SplashScreenInitialization() {
@@ -93,6 +96,11 @@ void AnalyticsLogs::MainFlowLevelEnded() {
     // In a chapter flow the same level end becomes that flow's win, which
     // reports it.
     if (!Gloopa::ChapterFlow::HasLevel()) LevelFinished();
+}
+
+void AnalyticsLogs::SkinBought(int price, std::string skinId) {
+    Kpi("skin bought");
+    AnalyticsManager::LogCurrencyUseEvent(static_cast<float>(price), "Skin", skinId);
 }
 
 void AnalyticsLogs::TappedNext() {

@@ -214,7 +214,7 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
         ImGui::NewFrame();
         BuildDrawList(world, Vec2(dw, dh), list);
         renderer.Draw(list, dw, dh);
-        ui::DrawUi(world, Vec2(dw, dh));
+        ui::DrawUi(world, Vec2(dw, dh), &list.camera.viewProjection);
         ImGui::Render();
         glViewport(0, 0, dw, dh);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
