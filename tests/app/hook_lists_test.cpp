@@ -4,13 +4,13 @@
 // probe, asleep or awake, must leave the FixedUpdate pass with it: the pass
 // is as long after 100 stages as at the start, give or take one stage.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 
 #include "app/autoplay_bot.h"
 #include "game/shipped_scenes_fixture.h"
@@ -40,23 +40,26 @@ fs::path WriteTower(int n) {
     for (int i = 0; i < n; ++i) {
         const int hole = (i * 5) % 12;
         const double angle = hole * 30.0;
-        children.push_back(
-            {{"template", "stage/stage"},
-             {"name", "Stage" + std::to_string(i + 1)},
-             {"position", {0, -8 * i, 0}},
-             {"overrides", {{".:Stage", {{"autoplayHoleAngle", angle}}}}},
-             {"children",
-              {{{"ring",
-                 {{"template", "stage/tile"},
-                  {"count", 12},
-                  {"radius", 0},
-                  {"startAngle", 0},
-                  {"skip", {hole}},
-                  {"y", 0},
-                  {"namePrefix", "Tile"}}}},
-               {{"template", "stage/spike"}, {"name", "SpikesA"}, {"rotation", {0, std::fmod(angle + 120, 360), 0}}},
-               {{"template", "stage/spike"}, {"name", "SpikesB"}, {"rotation", {0, std::fmod(angle + 240, 360), 0}}},
-               {{"template", "stage/coin"}, {"name", "Coin"}, {"rotation", {0, angle, 0}}}}}});
+        children.push_back({{"template", "stage/stage"},
+                            {"name", "Stage" + std::to_string(i + 1)},
+                            {"position", {0, -8 * i, 0}},
+                            {"overrides", {{".:Stage", {{"autoplayHoleAngle", angle}}}}},
+                            {"children",
+                             {{{"ring",
+                                {{"template", "stage/tile"},
+                                 {"count", 12},
+                                 {"radius", 0},
+                                 {"startAngle", 0},
+                                 {"skip", {hole}},
+                                 {"y", 0},
+                                 {"namePrefix", "Tile"}}}},
+                              {{"template", "stage/spike"},
+                               {"name", "SpikesA"},
+                               {"rotation", {0, std::fmod(angle + 120, 360), 0}}},
+                              {{"template", "stage/spike"},
+                               {"name", "SpikesB"},
+                               {"rotation", {0, std::fmod(angle + 240, 360), 0}}},
+                              {{"template", "stage/coin"}, {"name", "Coin"}, {"rotation", {0, angle, 0}}}}}});
     }
     const double height = 8.0 * n + 10.0;
     for (nlohmann::json& c : level["children"]) {
@@ -118,7 +121,8 @@ TEST_F(HookLists, TheFixedUpdatePassDoesNotGrowDownTheTower) {
     platform::SceneObject* stage = world->Find("Stage110");
     ASSERT_NE(stage, nullptr);
     const size_t perStage = stage->GetComponentsInChildren<platform::Component>(true).size();
-    EXPECT_LE(atHundred, start + perStage) << "started at " << start << ", " << perStage << " components a stage";
+    EXPECT_LE(atHundred, start + perStage)
+        << "started at " << start << ", " << perStage << " components a stage";
     EXPECT_GE(atHundred + perStage, start) << "started at " << start;
     EXPECT_FALSE(Gloopa::GameplayManager::LevelEnded());
 }
