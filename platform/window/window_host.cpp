@@ -18,6 +18,7 @@
 #include "platform/gfx/application.h"
 #include "platform/gfx/draw_list.h"
 #include "platform/gfx/system_info.h"
+#include "platform/ui/text_lines.h"
 #include "platform/window/gl_renderer.h"
 #include "platform/window/sdl_input.h"
 #include "platform/window/ui_draw.h"
@@ -42,12 +43,27 @@ std::string SdlClipboardGet() {
 
 void SdlClipboardSet(const std::string& s) { SDL_SetClipboardText(s.c_str()); }
 
+// The offscreen and dummy drivers have no screen to fit a window to: there a
+// requested size (a screenshot's) is kept as it is.
+bool OnARealScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+}
+
 SDL_Window* OpenWindow(const WindowOptions& opts, SDL_GLContext& ctx) {
     WindowSize size{opts.width, opts.height};
     if (size.width <= 0 || size.height <= 0) {
         SDL_Rect usable{0, 0, 540, 1067};  // no display answer: the 540x960 of old
         SDL_GetDisplayUsableBounds(0, &usable);
         size = FitPhoneWindow(usable.w, usable.h);
+    } else if (SDL_Rect usable; OnARealScreen() && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const WindowSize fitted = FitRequestedWindow(size, usable.w, usable.h);
+        if (fitted.width != size.width || fitted.height != size.height)
+            Log::Info("Window: " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                      " does not fit the display's usable " + std::to_string(usable.w) + "x" +
+                      std::to_string(usable.h) + "; opened at " + std::to_string(fitted.width) + "x" +
+                      std::to_string(fitted.height));
+        size = fitted;
     }
     for (int samples : {4, 0}) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -89,6 +105,16 @@ WindowSize FitPhoneWindow(int usableWidth, int usableHeight) {
         h = w * 16 / 9;
     }
     return {std::max(w, 64), std::max(h, 64)};
+}
+
+WindowSize FitRequestedWindow(WindowSize requested, int usableWidth, int usableHeight) {
+    if (requested.width <= 0 || requested.height <= 0 || usableWidth <= 0 || usableHeight <= 0)
+        return requested;
+    if (requested.width <= usableWidth && requested.height <= usableHeight) return requested;
+    const double scale = 0.95 * std::min(static_cast<double>(usableWidth) / requested.width,
+                                         static_cast<double>(usableHeight) / requested.height);
+    return {std::max(64, static_cast<int>(requested.width * scale)),
+            std::max(64, static_cast<int>(requested.height * scale))};
 }
 
 bool SaveFramebufferPng(const std::string& path, int width, int height) {
@@ -240,6 +266,7 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
     world.SetRealClock(nullptr);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
+    ui::SetTextMeasurer(nullptr);
     ImGui::DestroyContext();
     renderer.Shutdown();
     SDL_GL_DeleteContext(ctx);
