@@ -8,8 +8,9 @@
 #      REPEAT; bench/tower/tower_bench.py), with the tallest/first ratios;
 #   2. the headless frame of the shipped levels (6 levels, seed 1, best of REPEAT);
 #   3. the benchmark binaries under build/<preset>/bench: the physics step
-#      against raw Bullet, the draw-list build and the window frame (the window
-#      one runs under xvfb-run when there is no display and skips without one).
+#      against raw Bullet, the draw-list build, the UI hit test and draw pass
+#      over 1000 and 20000 elements, and the window frame (the window one runs
+#      under xvfb-run when there is no display and skips without one).
 #
 # usage: scripts/bench.sh [GLOOPA_BINARY [ASSETS_DIR]]
 #   GLOOPA_BINARY defaults to build/release/app/gloopa, ASSETS_DIR to the
@@ -79,7 +80,7 @@ printf '   %s ms over %s frames: %s ms/frame (start-up included)\n' "$w" "$f" "$
 printf '   after the first %ss: %s ms/frame\n' "$T1" \
     "$(python3 -c "print('%.4f' % $(best_timed --assets "$assets" --levels 6 --seed 1 --time-from "$T1"))")"
 echo
-for b in physics_bench render_bench window_bench; do
+for b in physics_bench render_bench ui_layout_bench window_bench; do
     exe="$build/bench/$b"
     [ -x "$exe" ] || { echo "-- $b: not built"; continue; }
     echo "-- $b"
