@@ -48,7 +48,8 @@ void SimulationWorld::flushFixedObjects() {
         const Queued& q = queued_[static_cast<size_t>(i)];
         btVector3 mn, mx;
         q.object->getCollisionShape()->getAabb(q.object->getWorldTransform(), mn, mx);
-        auto* p = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(mn, mx, q.object, q.group, q.mask);
+        auto* p =
+            new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(mn, mx, q.object, q.group, q.mask);
         p->m_uniqueId = q.uid;
         p->stage = btDbvtBroadphase::STAGECOUNT;  // settled: the static set's list
         p->links[0] = nullptr;
