@@ -154,16 +154,34 @@ int main(int argc, char** argv) {
             long long timedFirst = -1;
             // A scene that failed to load ends the run at once: there is
             // nothing to play, and the error line says what is wrong.
+            // A load's cost: the frame that carries it out and the next one,
+            // which starts the new objects and steps them for the first time.
+            int loadsSeen = world.loadsDone();
+            int loadFramesLeft = 0;
+            double loadMs = 0;
             while (world.loadFailure().empty()) {
                 if (opts.timeFrom >= 0 && timedFirst < 0 && world.clock().time >= opts.timeFrom) {
                     timedFirst = world.clock().frameCount;
                     timedStart = std::chrono::steady_clock::now();
                 }
                 if (bot) bot->BeforeFrame();
+                const auto frameStart = std::chrono::steady_clock::now();
                 // A replayed window run steps the frame durations it had.
                 world.Step(opts.replayPath.empty()
                                ? kHeadlessFrame
                                : replay.FrameTime(world.clock().frameCount + 1, kHeadlessFrame));
+                const double frameMs =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+                        .count();
+                if (loadFramesLeft > 0) {
+                    loadMs += frameMs;
+                    if (--loadFramesLeft == 0) stats.AddLoad(loadMs);
+                }
+                if (world.loadsDone() != loadsSeen) {
+                    loadsSeen = world.loadsDone();
+                    loadMs = frameMs;
+                    loadFramesLeft = 1;
+                }
                 if (reload) reload->AfterFrame();
                 CrashIfDue(opts, world);
                 if (ShouldStop(opts, world, stats)) break;

@@ -70,6 +70,11 @@ std::string RunStats::SummaryJson(platform::World& world, double wallMs) const {
             {"ms", std::round(timedMs_ * 1000.0) / 1000.0},
             {"ms_per_frame", timedFrames_ > 0 ? timedMs_ / static_cast<double>(timedFrames_) : 0.0}};
     }
+    if (timedFrom_ >= 0 && !loadsMs_.empty()) {  // wall times: only where timing is asked for
+        nlohmann::ordered_json loads = nlohmann::ordered_json::array();
+        for (double ms : loadsMs_) loads.push_back(std::round(ms * 1000.0) / 1000.0);
+        j["loads_ms"] = loads;
+    }
     const nlohmann::ordered_json attempts = attempts_.ToJson(world.clock().time);
     for (auto it = attempts.begin(); it != attempts.end(); ++it) j[it.key()] = it.value();
     return j.dump();

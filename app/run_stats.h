@@ -32,6 +32,9 @@ class RunStats {
     std::string SummaryJson(platform::World& world, double wallMs) const;
     /// Frames timed since --time-from was reached, and their wall time.
     void SetTimed(double from, long long frames, double ms);
+    /// Wall time of a scene load in a headless run (its frame and the next);
+    /// the JSON line lists them as "loads_ms" in runs timed with --time-from.
+    void AddLoad(double ms) { loadsMs_.push_back(ms); }
 
   private:
     void OnWin();
@@ -47,6 +50,7 @@ class RunStats {
     AttemptLog attempts_;
     double timedFrom_ = -1, timedMs_ = 0;
     long long timedFrames_ = 0;
+    std::vector<double> loadsMs_;
 };
 
 }  // namespace gloopa_app

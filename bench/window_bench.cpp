@@ -2,7 +2,8 @@
 // frame (scripts, physics, animation), the draw-list build and the OpenGL
 // submission of that list, measured as this thread's CPU time. The GL work is
 // finished outside the timed part, so a software rasteriser (Mesa llvmpipe
-// under xvfb-run) does not count. The per-frame budget is 2 ms. Skips when
+// under xvfb-run) does not count. Also reports the draw calls of a frame and
+// the meshes in its draw list (after culling). The per-frame budget is 2 ms. Skips when
 // there is no display.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/gfx/draw_list.h"
+#include "platform/gfx/renderer.h"
 #include "platform/setup/world_setup.h"
 #include "platform/window/gl_renderer.h"
 
@@ -85,6 +87,12 @@ void WindowFrame(benchmark::State& state, const char* scene) {
         FrameDrawList list;
         for (int i = 0; i < 120; ++i) world.Step(1.f / 60.f);  // past the start-up effects
         double worldS = 0, buildS = 0, drawS = 0;
+        long long drawCalls = 0, meshes = 0;
+        // Every enabled renderer: what the draw list held before it was culled
+        // (one draw call each then).
+        long long inScene = 0;
+        for (Renderer* r : world.FindObjectsOfType<Renderer>())
+            if (r->enabled()) ++inScene;
         for (auto _ : state) {
             const double t0 = ThreadSeconds();
             world.Step(1.f / 60.f);
@@ -97,6 +105,8 @@ void WindowFrame(benchmark::State& state, const char* scene) {
             worldS += t1 - t0;
             buildS += t2 - t1;
             drawS += t3 - t2;
+            drawCalls += renderer.drawCalls();
+            meshes += static_cast<long long>(list.opaque.size() + list.transparent.size());
             glFinish();  // the rasteriser's share, untimed
         }
         const double n = static_cast<double>(state.iterations());
@@ -104,6 +114,9 @@ void WindowFrame(benchmark::State& state, const char* scene) {
         state.counters["drawlist_ms"] = buildS / n * 1e3;
         state.counters["gl_ms"] = drawS / n * 1e3;
         state.counters["total_ms"] = (worldS + buildS + drawS) / n * 1e3;
+        state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+        state.counters["meshes_drawn"] = static_cast<double>(meshes) / n;
+        state.counters["meshes_in_scene"] = static_cast<double>(inScene);
         renderer.Shutdown();
     }
 }

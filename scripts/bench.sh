@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Prints every frame-cost figure of the engine in one go:
 #   1. the generated tower of N stages (11 tiles each, spikes and a coin) for
-#      N = 26, 90, 272, 908, played headless by the bot: the wall time of a
-#      frame while the ball is in the tower, from T1 to T2 seconds of play
-#      (best of REPEAT). A build that has --time-from times those frames
-#      itself; an older one is measured by the difference of a T1 and a T2
-#      run, in which start-up cancels out;
+#      N = 26, 90, 272, 908, played headless by the bot, in three windows:
+#      top (T1 to T2 seconds of play), deep (the last DEEP seconds before the
+#      ball reaches the end stage, whose time a traced run gives) and the whole
+#      descent (T1 to the end stage); and the load of each tower (best of
+#      REPEAT; bench/tower/tower_bench.py), with the tallest/first ratios;
 #   2. the headless frame of the shipped levels (6 levels, seed 1, best of REPEAT);
 #   3. the benchmark binaries under build/<preset>/bench: the physics step
 #      against raw Bullet, the draw-list build, the UI hit test and draw pass
@@ -18,7 +18,7 @@
 #   and assets to measure it the same way (its benchmark binaries are used
 #   when they exist).
 # Environment: REPEAT (3), T1 (6), T2 (60: the 26-stage tower is not won
-# before), TOWERS ("26 90 272 908").
+# before), DEEP (54), TOWERS ("26 90 272 908"). The binary needs --time-from.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${1:-$here/build/release/app/gloopa}"
@@ -29,6 +29,7 @@ assets="$(cd "$assets" && pwd)"
 REPEAT="${REPEAT:-3}"
 T1="${T1:-6}"
 T2="${T2:-60}"
+DEEP="${DEEP:-54}"
 TOWERS="${TOWERS:-26 90 272 908}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -51,8 +52,9 @@ best_run() {
 echo "== gloopa: $bin"
 echo "== assets: $assets"
 echo
-timed=""
-"$bin" --help 2>/dev/null | grep -q -- "--time-from" && timed=yes
+"$bin" --help 2>/dev/null | grep -q -- "--time-from" || { echo "bench.sh: $bin has no --time-from" >&2; exit 1; }
+echo "== load average: $(uptime | sed 's/.*load average: //')"
+echo
 
 # Best (lowest) ms per timed frame of REPEAT runs of gloopa with the given flags.
 best_timed() {
@@ -68,32 +70,15 @@ best_timed() {
     echo "$best"
 }
 
-how="frames timed in the run"
-[ -n "$timed" ] || how="difference of a ${T1}s and a ${T2}s run"
-echo "-- generated tower, headless frame from ${T1}s to ${T2}s of play ($how, best of $REPEAT)"
-first=""
-for n in $TOWERS; do
-    python3 "$here/bench/tower/make_tower.py" "$assets" "$n" "$work/tower$n"
-    if [ -n "$timed" ]; then
-        ms="$(python3 -c "print('%.4f' % $(best_timed --assets "$work/tower$n" --max-seconds "$T2" --time-from "$T1"))")"
-    else
-        read -r w1 f1 <<<"$(best_run --assets "$work/tower$n" --max-seconds "$T1")"
-        read -r w2 f2 <<<"$(best_run --assets "$work/tower$n" --max-seconds "$T2")"
-        ms="$(python3 -c "print('%.4f' % (($w2 - $w1) / ($f2 - $f1)))")"
-    fi
-    [ -z "$first" ] && first="$ms"
-    ratio="$(python3 -c "print('%.2f' % ($ms / $first))")"
-    printf '   %4d stages (%5d tiles): %8s ms/frame   x%s of the first\n' "$n" $((n * 11)) "$ms" "$ratio"
-    rm -rf "$work/tower$n"
-done
+echo "-- generated tower, headless ms/frame: top ${T1}-${T2}s, deep = last ${DEEP}s before the end stage,"
+echo "   descent = ${T1}s to the end stage; load = the frame loading the level and the next (best of $REPEAT)"
+TOP_FROM="$T1" TOP_TO="$T2" DEEP="$DEEP" python3 "$here/bench/tower/tower_bench.py" "$bin" "$assets" "$work" "$REPEAT" "$TOWERS"
 echo
 echo "-- shipped levels, headless frame (6 levels, seed 1, best of $REPEAT)"
 read -r w f <<<"$(best_run --assets "$assets" --levels 6 --seed 1)"
 printf '   %s ms over %s frames: %s ms/frame (start-up included)\n' "$w" "$f" "$(python3 -c "print('%.4f' % ($w / $f))")"
-if [ -n "$timed" ]; then
-    printf '   after the first %ss: %s ms/frame\n' "$T1" \
-        "$(python3 -c "print('%.4f' % $(best_timed --assets "$assets" --levels 6 --seed 1 --time-from "$T1"))")"
-fi
+printf '   after the first %ss: %s ms/frame\n' "$T1" \
+    "$(python3 -c "print('%.4f' % $(best_timed --assets "$assets" --levels 6 --seed 1 --time-from "$T1"))")"
 echo
 for b in physics_bench render_bench ui_layout_bench window_bench; do
     exe="$build/bench/$b"

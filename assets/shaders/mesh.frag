@@ -9,7 +9,13 @@ uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
 uniform vec2 uFog;              // start, end (end <= start: none)
+#ifdef INSTANCED
+in vec4 vColor;                 // main colour, per copy
+#define MAIN_COLOR vColor
+#else
 uniform vec4 uColor;            // main colour
+#define MAIN_COLOR uColor
+#endif
 uniform vec4 uShadowColor;      // jelly: colour of the side away from the light
 uniform vec4 uRimColor;         // jelly: rim light colour
 uniform mat4 uModel;            // the mesh's own placement (its centre is uModel[3])
@@ -33,11 +39,11 @@ void main() {
     float ndv = max(dot(n, v), 0.0);
     vec3 color;
 #if defined(UNLIT)
-    color = uColor.rgb;
+    color = MAIN_COLOR.rgb;
 #elif defined(JELLY)
     // The side away from the light and the underside take the shadow colour.
     float band = smoothstep(-0.1, 0.45, ndl) * (0.45 + 0.55 * smoothstep(-0.7, 0.2, n.y));
-    vec3 base = mix(uShadowColor.rgb, uColor.rgb, band);
+    vec3 base = mix(uShadowColor.rgb, MAIN_COLOR.rgb, band);
     color = base * mix(vec3(1.0), uLightColor, 0.3) * (0.9 + 0.15 * uLightIntensity);
     color += Hemisphere(n) * (0.08 * uAmbient);
     // Rim and highlight follow a rounded normal (from the jelly's centre), so
@@ -54,7 +60,7 @@ void main() {
     float diffuse = smoothstep(-0.3, 0.7, ndl);
     vec3 ambient = Hemisphere(n) * (uAmbient * 0.35);
     vec3 direct = uLightColor * (uLightIntensity * diffuse * 0.55);
-    color = uColor.rgb * (ambient + direct + vec3(0.36));
+    color = MAIN_COLOR.rgb * (ambient + direct + vec3(0.36));
     float rim = pow(1.0 - ndv, 3.0);
     color += uSkyHorizon * rim * 0.25;
 #endif
@@ -62,5 +68,5 @@ void main() {
         float d = length(uCameraPosition - vWorldPosition);
         color = mix(color, uSkyHorizon, clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) * 0.85);
     }
-    fragColor = vec4(color, uColor.a);
+    fragColor = vec4(color, MAIN_COLOR.a);
 }

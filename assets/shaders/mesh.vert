@@ -4,9 +4,16 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 
+#ifdef INSTANCED
+// One draw for many copies of a mesh: each copy's model matrix and colour.
+layout(location = 3) in mat4 aModel;  // locations 3 to 6
+layout(location = 7) in vec4 aColor;
+out vec4 vColor;
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+#endif
+uniform mat4 uViewProjection;
 uniform float uTime;
 uniform float uWobble;
 uniform float uWobbleSpeed;
@@ -22,9 +29,17 @@ void main() {
     float w = sin(p.y * 11.0 + t) * 0.6 + sin(p.x * 9.0 - t * 0.83 + 1.3) * 0.25 + sin(p.z * 8.0 + t * 1.21 + 2.1) * 0.15;
     p += aNormal * (w * uWobble);
 #endif
-    vec4 world = uModel * vec4(p, 1.0);
+#ifdef INSTANCED
+    mat4 model = aModel;
+    mat3 normalMatrix = transpose(inverse(mat3(aModel)));
+    vColor = aColor;
+#else
+    mat4 model = uModel;
+    mat3 normalMatrix = uNormalMatrix;
+#endif
+    vec4 world = model * vec4(p, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
+    vNormal = normalize(normalMatrix * aNormal);
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }

@@ -106,6 +106,7 @@ class Component : public Object {
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool fixedAsleep_ = false;    // out of the FixedUpdate calls (World::SleepFixedUpdate)
+    bool hooked_ = false;         // in the world's hook lists: enabled, on an active object
     uint8_t hooks_ = kAllHooks;   // which per-frame hooks the type overrides
     size_t worldSlot_ = 0;        // index in the world's component list
     uint64_t seq_ = 0;            // creation number in the world (orders its lists)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -19,6 +20,17 @@ class Transform;
 const std::vector<Transform*>& ChildrenOf(const Transform* t);
 const Transform* ParentOf(const Transform* t);
 SceneObject* ObjectOf(const Transform* t);
+
+/// `c` as a T, or null. A final type is told by its type identity (one
+/// comparison of addresses: the layers link into one executable, so each type
+/// has one type_info), anything else by dynamic_cast.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return &typeid(*c) == &typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 class SceneObject : public Object {
   public:
@@ -59,14 +71,14 @@ class SceneObject : public Object {
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && c->IsAlive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && c->IsAlive()) out.push_back(t);
         return out;
     }
     template <class T>

@@ -116,7 +116,12 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
-    if (SceneObject* o = gameObject()) o->RefreshActive();
+    if (SceneObject* o = gameObject()) {
+        const bool wasActive = o->activeInHierarchy();
+        o->RefreshActive();
+        // No hooks here, but the world's hook lists follow what now runs.
+        if (o->activeInHierarchy() != wasActive && o->world()) o->world()->RelistSubtree(o);
+    }
     if (keepWorld) {
         if (parent_) {
             localPosition_ = parent_->InverseTransformPoint(wp);

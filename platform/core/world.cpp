@@ -100,48 +100,37 @@ void World::RunStarts() {
             if (Component* c = notStarted_[i]; c && c->started_) notStarted_.Remove(c->seq_);
 }
 
-void World::RunHook(ComponentList& list, void (Component::*hook)()) {
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
+// Components made during the pass wait for the next one. The walk goes by
+// creation number, so a component listed again during the pass (enabled,
+// activated or woken) is called at its own turn when that has not passed yet.
+void World::RunHook(ComponentList& list, void (Component::*hook)(), bool wakeSleepers) {
+    const uint64_t last = nextSeq_ - 1;
+    uint64_t passed = 0;  // creation number of the latest entry looked at
+    uint64_t version = list.version();
+    size_t i = 0;
+    for (;;) {
+        // The waker looks before every turn: a sleeper wakes in time for its own.
+        if (wakeSleepers && sleepers_ > 0 && waker_) waker_->WakeDueSleepers(*this);
+        if (list.version() != version) {
+            version = list.version();
+            i = list.After(passed);
+        }
+        if (i >= list.size()) break;
+        const ComponentList::Entry& e = list.entries()[i++];
+        if (e.seq > last) break;
+        passed = e.seq;
+        Component* c = e.component;
         if (!c || !c->started_ || !c->IsAlive() || !c->enabled_ || !c->gameObject()->activeInHierarchy())
             continue;
         (c->*hook)();
     }
 }
 
-void World::RunFixedUpdates() {
-    if (sleepers_ == 0 || !waker_) {
-        RunHook(fixedUpdates_, &Component::FixedUpdate);
-        return;
-    }
-    // As RunHook, but a sleeper woken during the pass is called at its turn:
-    // the waker looks before every turn, and the walk finds its place again
-    // by creation number when the list shifted.
-    ComponentList& list = fixedUpdates_;
-    const uint64_t last = nextSeq_ - 1;  // components made during the pass start next time
-    uint64_t passed = 0;                 // creation number of the latest entry looked at
-    uint64_t version = list.version();
-    size_t i = 0;
-    for (;;) {
-        if (sleepers_ > 0 && waker_) waker_->WakeDueSleepers(*this);
-        if (list.version() != version) {
-            version = list.version();
-            i = list.After(passed);
-        }
-        if (i >= list.size() || list.entries()[i].seq > last) break;
-        passed = list.entries()[i].seq;
-        Component* c = list[i++];
-        if (!c || !c->started_ || !c->IsAlive() || !c->enabled_ || !c->gameObject()->activeInHierarchy())
-            continue;
-        c->FixedUpdate();
-    }
-}
+void World::RunFixedUpdates() { RunHook(fixedUpdates_, &Component::FixedUpdate, true); }
 
 void World::SleepFixedUpdate(Component* c) {
-    if (!c || c->fixedAsleep_ || !(c->hooks_ & kHookFixedUpdate)) return;
-    if (c->worldSlot_ >= components_.size() || components_[c->worldSlot_] != c) return;
-    fixedUpdates_.Remove(c->seq_);
+    if (!c || c->fixedAsleep_ || !(c->hooks_ & kHookFixedUpdate) || !InWorld(c)) return;
+    if (c->hooked_) fixedUpdates_.Remove(c->seq_);
     c->fixedAsleep_ = true;
     ++sleepers_;
 }
@@ -150,7 +139,36 @@ void World::WakeFixedUpdate(Component* c) {
     if (!c || !c->fixedAsleep_) return;
     c->fixedAsleep_ = false;
     --sleepers_;
-    fixedUpdates_.Insert(c->seq_, c);
+    // A sleeper woken while disabled or inactive is listed when it runs again.
+    if (c->hooked_) fixedUpdates_.Insert(c->seq_, c);
+}
+
+bool World::InWorld(const Component* c) const {
+    return c->worldSlot_ < components_.size() && components_[c->worldSlot_] == c;
+}
+
+void World::Relist(Component* c) {
+    if (!InWorld(c)) return;
+    const bool runs = c->enabled_ && c->gameObject()->activeInHierarchy();
+    if (runs == c->hooked_) return;
+    c->hooked_ = runs;
+    const uint64_t seq = c->seq_;
+    if (runs) {
+        if ((c->hooks_ & kHookFixedUpdate) && !c->fixedAsleep_) fixedUpdates_.Insert(seq, c);
+        if (c->hooks_ & kHookUpdate) updates_.Insert(seq, c);
+        if (c->hooks_ & kHookLateUpdate) lateUpdates_.Insert(seq, c);
+    } else {
+        fixedUpdates_.Remove(seq);
+        updates_.Remove(seq);
+        lateUpdates_.Remove(seq);
+    }
+}
+
+void World::RelistSubtree(SceneObject* o) {
+    std::vector<SceneObject*> sub;
+    CollectSubtree(o, sub);
+    for (SceneObject* s : sub)
+        for (auto& c : s->components_) Relist(c.get());
 }
 
 bool World::FixedUpdateAsleep(const Component* c) const { return c && c->fixedAsleep_; }
@@ -180,9 +198,7 @@ void World::RegisterComponent(Component* c) {
     c->worldSlot_ = components_.size();
     c->seq_ = nextSeq_++;
     components_.push_back(c);
-    if (c->hooks_ & kHookFixedUpdate) fixedUpdates_.Add(c->seq_, c);
-    if (c->hooks_ & kHookUpdate) updates_.Add(c->seq_, c);
-    if (c->hooks_ & kHookLateUpdate) lateUpdates_.Add(c->seq_, c);
+    Relist(c);
     notStarted_.Add(c->seq_, c);
     for (TypedList* t : ListsOf(c)) t->list.Add(c->seq_, c);
     if (building_ > 0)
@@ -220,6 +236,7 @@ void World::Disable(Component* c) {
 }
 
 void World::ComponentEnabledChanged(Component* c) {
+    Relist(c);
     if (building_ > 0 || !c->gameObject()->activeInHierarchy()) return;
     if (c->enabled_)
         Awaken(c);
@@ -234,9 +251,12 @@ void World::CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) const
 
 void World::ActivateChanged(SceneObject* o, bool wasActive) {
     const bool now = o->activeInHierarchy();
-    if (now == wasActive || building_ > 0) return;
+    if (now == wasActive) return;
     std::vector<SceneObject*> sub;
     CollectSubtree(o, sub);
+    for (SceneObject* s : sub)
+        for (auto& c : s->components_) Relist(c.get());
+    if (building_ > 0) return;
     for (SceneObject* s : sub) {
         if (s->activeInHierarchy() != now) continue;  // an inactive child stays as it was
         // Copy: a hook may add components.
@@ -480,11 +500,15 @@ void World::SweepIndex() {
 void World::Reindex(SceneObject* o, const std::string& from, const std::string& to, bool tag) {
     ObjectIndex& index = tag ? byTag_ : byName_;
     if (auto it = index.find(from); it != index.end()) {
-        std::erase_if(it->second, [o](const Ref<SceneObject>& r) {
-            SceneObject* p = r.GetEvenIfDying();
-            return !p || p == o;
-        });
-        if (it->second.empty()) index.erase(it);
+        // Looked for from the back: an object is usually renamed or tagged
+        // just after it was made, so this costs O(1) however long the list.
+        std::vector<Ref<SceneObject>>& v = it->second;
+        for (size_t i = v.size(); i-- > 0;)
+            if (v[i].GetEvenIfDying() == o) {
+                v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        if (v.empty()) index.erase(it);
     }
     index[to].emplace_back(o);
 }
@@ -588,31 +612,35 @@ void World::FlushSceneLoads() {
 }
 
 void World::Unlist(Component* c) {
-    if (c->worldSlot_ < components_.size() && components_[c->worldSlot_] == c) {
-        components_[c->worldSlot_] = nullptr;
-        componentsDirty_ = true;
+    if (!InWorld(c)) return;
+    components_[c->worldSlot_] = nullptr;
+    ++componentHoles_;
+    if (c->hooked_) {
         fixedUpdates_.Remove(c->seq_);
-        if (c->fixedAsleep_) {
-            c->fixedAsleep_ = false;
-            --sleepers_;
-        }
         updates_.Remove(c->seq_);
         lateUpdates_.Remove(c->seq_);
-        notStarted_.Remove(c->seq_);
-        for (TypedList* t : ListsOf(c)) t->list.Remove(c->seq_);
+        c->hooked_ = false;
     }
+    if (c->fixedAsleep_) {
+        c->fixedAsleep_ = false;
+        --sleepers_;
+    }
+    notStarted_.Remove(c->seq_);
+    for (TypedList* t : ListsOf(c)) t->list.Remove(c->seq_);
 }
 
+// Holes are closed once they are half of a list, so a destroy does not cost a
+// walk over the whole world.
 void World::CompactComponents() {
     fixedUpdates_.Compact();
     updates_.Compact();
     lateUpdates_.Compact();
     notStarted_.Compact();
     for (auto& [key, t] : typeLists_) t.list.Compact();
-    if (!componentsDirty_) return;
+    if (componentHoles_ == 0 || componentHoles_ * 2 < components_.size()) return;
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
-    componentsDirty_ = false;
+    componentHoles_ = 0;
 }
 
 void World::RemoveScene(Scene* s) {

@@ -175,6 +175,9 @@ class World {
     void WakeFixedUpdate(Component* c);
     bool FixedUpdateAsleep(const Component* c) const;
     int fixedUpdateSleepers() const { return sleepers_; }
+    /// Components the next FixedUpdate pass would look at: those that run
+    /// (enabled, on an active object) and are not asleep.
+    size_t fixedUpdateCount() const { return fixedUpdates_.count(); }
     /// The system that wakes sleepers. While any component sleeps it is asked,
     /// before each FixedUpdate turn of a pass (and once after the last), to
     /// wake those due, so that a sleeper wakes in time for its own turn.
@@ -238,9 +241,14 @@ class World {
     void DoLoad(const PendingLoad& load);
     void RemoveScene(Scene* s);
     void Unlist(Component* c);
+    bool InWorld(const Component* c) const;
+    /// Puts a component into the hook lists, or takes it out, as it now runs
+    /// or not (enabled, on an active object): the lists hold only what runs.
+    void Relist(Component* c);
+    void RelistSubtree(SceneObject* o);
     void CompactComponents();
     void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) const;
-    void RunHook(ComponentList& list, void (Component::*hook)());
+    void RunHook(ComponentList& list, void (Component::*hook)(), bool wakeSleepers = false);
     void RunFixedUpdates();
 
     // Objects by name and by tag, for Find and FindWithTag. A destroyed
@@ -308,14 +316,14 @@ class World {
     mutable ObjectIndex byName_, byTag_;
     std::unordered_set<std::string> staleNames_, staleTags_;  // keys to sweep
     uint64_t nextPlace_ = 1;
-    std::vector<Component*> components_;  // creation order; nulls compacted at frame end
+    std::vector<Component*> components_;  // creation order; nulls compacted at frame end once half
+    size_t componentHoles_ = 0;
     uint64_t nextSeq_ = 1;
     // The components each per-frame hook is called on, and those not started yet.
     ComponentList fixedUpdates_, updates_, lateUpdates_, notStarted_;
     mutable std::unordered_map<const void*, TypedList> typeLists_;
     mutable std::unordered_map<std::type_index, std::vector<TypedList*>> listsOfType_;
     mutable std::vector<std::pair<const void*, void*>> systemIndex_;
-    bool componentsDirty_ = false;
     std::vector<Component*> pendingAwake_;
     int building_ = 0;
     std::vector<std::shared_ptr<LifeToken>> destroyQueue_;

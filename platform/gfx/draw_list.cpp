@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/anim/particle_system.h"
 #include "platform/anim/trail_renderer.h"
@@ -81,7 +82,30 @@ Vec3 SurfaceShift(const SkinnedMeshRenderer& jelly, const Transform* child, floa
     return Vec3(jelly.transform()->localToWorldMatrix() * Vec4(local, 0));
 }
 
-void AddMeshes(World& world, FrameDrawList& out) {
+// A mesh's bounding sphere in its own space, cached by mesh identity.
+struct LocalSphere {
+    Vec3 center{0};
+    float radius = 0;
+};
+const LocalSphere& SphereOf(const MeshParams& p) {
+    static std::unordered_map<uint64_t, LocalSphere> cache;
+    const uint64_t key = p.Key();
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        Vec3 lo, hi;
+        MeshLocalBounds(p, lo, hi);
+        it = cache.emplace(key, LocalSphere{(lo + hi) * 0.5f, math::Length(hi - lo) * 0.5f}).first;
+    }
+    return it->second;
+}
+
+bool Visible(const Frustum& f, const Mat4& model, const LocalSphere& s, float margin) {
+    const float scale =
+        std::max({math::Length(Vec3(model[0])), math::Length(Vec3(model[1])), math::Length(Vec3(model[2]))});
+    return f.SphereVisible(Vec3(model * Vec4(s.center, 1)), s.radius * scale + margin);
+}
+
+void AddMeshes(World& world, const Frustum& frustum, FrameDrawList& out) {
     const Vec3 camPos = out.camera.position, camFwd = out.camera.forward;
     for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
         if (!r->enabled()) continue;
@@ -90,35 +114,50 @@ void AddMeshes(World& world, FrameDrawList& out) {
         d.mesh = r->meshParams();
         d.shader = KindOf(m.shader);
         d.model = r->transform()->localToWorldMatrix();
-        if (const SkinnedMeshRenderer* jelly = JellyAbove(r->transform()))
+        const SkinnedMeshRenderer* jelly = JellyAbove(r->transform());
+        if (jelly)
             d.model = glm::translate(Mat4(1), SurfaceShift(*jelly, r->transform(), out.time)) * d.model;
+        if (d.shader == ShaderKind::Jelly) {
+            if (auto* sk = ComponentAs<SkinnedMeshRenderer>(r)) {
+                d.wobble = WobbleAmplitude(*sk);
+                d.wobbleSpeed = sk->wobbleSpeed;
+            }
+        }
+        // What the camera cannot see is left out; a wobbling surface reaches
+        // out by its amplitude.
+        if (!Visible(frustum, d.model, SphereOf(d.mesh), std::fabs(d.wobble) + (jelly ? 0.1f : 0.f)))
+            continue;
         d.depth = math::Dot(Vec3(d.model[3]) - camPos, camFwd);
         if (d.shader == ShaderKind::Jelly) {
             d.color = m.GetColor(jelly_props::kMain);
             d.shadow = m.GetColor(jelly_props::kShadow);
             d.rim = m.GetColor(jelly_props::kRim);
-            if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-                d.wobble = WobbleAmplitude(*sk);
-                d.wobbleSpeed = sk->wobbleSpeed;
-            }
         } else {
             d.color = m.GetColor("_Color");
         }
         (d.color.a < 0.999f ? out.transparent : out.opaque).push_back(d);
     }
+    // Opaque meshes by shader, then by mesh, so that copies of a mesh can be
+    // drawn in one call and the shader changes at most twice; the depth test
+    // makes the order of opaque meshes invisible.
+    std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        if (a.shader != b.shader) return a.shader < b.shader;
+        return a.mesh.Key() < b.mesh.Key();
+    });
     std::sort(out.transparent.begin(), out.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
 }
 
-void AddShadows(World& world, FrameDrawList& out) {
+void AddShadows(World& world, const Frustum& frustum, FrameDrawList& out) {
     for (BlobShadow* s : world.FindObjectsOfType<BlobShadow>()) {
         if (!s->enabled()) continue;
         BlobShadow::Placement p;
-        if (s->Place(p)) out.shadows.push_back({p.center, p.normal, p.radius, p.alpha});
+        if (s->Place(p) && frustum.SphereVisible(p.center, p.radius))
+            out.shadows.push_back({p.center, p.normal, p.radius, p.alpha});
     }
 }
 
-void AddParticles(World& world, FrameDrawList& out) {
+void AddParticles(World& world, const Frustum& frustum, FrameDrawList& out) {
     const Vec3 camPos = out.camera.position, camFwd = out.camera.forward;
     for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
         if (!ps->enabled() || ps->onCanvas || ps->particles().empty()) continue;
@@ -127,7 +166,9 @@ void AddParticles(World& world, FrameDrawList& out) {
             const Color c = ps->ColorAt(p);
             const float size = ps->SizeAt(p);
             if (c.a <= 0.003f || size <= 0) continue;
-            out.particles.push_back({Vec3(toWorld * Vec4(p.position, 1)), size, c});
+            const Vec3 at = Vec3(toWorld * Vec4(p.position, 1));
+            if (!frustum.SphereVisible(at, size * 0.5f)) continue;
+            out.particles.push_back({at, size, c});
         }
     }
     std::sort(out.particles.begin(), out.particles.end(),
@@ -165,6 +206,31 @@ void AddTrails(World& world, FrameDrawList& out) {
 }
 
 }  // namespace
+
+Frustum::Frustum(const Mat4& m) {
+    // Rows of the matrix combined (Gribb and Hartmann): left, right, bottom,
+    // top, near, far.
+    const Vec4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]},
+                         {m[0][1], m[1][1], m[2][1], m[3][1]},
+                         {m[0][2], m[1][2], m[2][2], m[3][2]},
+                         {m[0][3], m[1][3], m[2][3], m[3][3]}};
+    planes[0] = row[3] + row[0];
+    planes[1] = row[3] - row[0];
+    planes[2] = row[3] + row[1];
+    planes[3] = row[3] - row[1];
+    planes[4] = row[3] + row[2];
+    planes[5] = row[3] - row[2];
+    for (Vec4& p : planes) {
+        const float len = math::Length(Vec3(p));
+        if (len > 0) p /= len;
+    }
+}
+
+bool Frustum::SphereVisible(const Vec3& c, float radius) const {
+    for (const Vec4& p : planes)
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
+    return true;
+}
 
 float JellyWobbleWave(Vec3 p, float time, float speed) {
     const float t = time * speed;
@@ -216,9 +282,10 @@ void BuildDrawList(World& world, Vec2 screenPixels, FrameDrawList& out) {
         out.light.direction = TurnedToCameraHeading(out.camera, math::Normalized(out.light.direction));
     }
 
-    AddMeshes(world, out);
-    AddShadows(world, out);
-    AddParticles(world, out);
+    const Frustum frustum(out.camera.viewProjection);
+    AddMeshes(world, frustum, out);
+    AddShadows(world, frustum, out);
+    AddParticles(world, frustum, out);
     AddTrails(world, out);
 }
 

@@ -81,12 +81,21 @@ struct FrameDrawList {
     void Clear();
 };
 
+/// The six planes of a view-projection's clip volume (normals inward), for
+/// leaving out what the camera cannot see.
+struct Frustum {
+    explicit Frustum(const Mat4& viewProjection);
+    bool SphereVisible(const Vec3& center, float radius) const;
+    Vec4 planes[6];
+};
+
 /// The jelly shader's wobble wave at a point of the mesh (object units) at
 /// `time` seconds; the surface there moves by normal × wave × amplitude.
 /// Must match JELLY in assets/shaders/mesh.vert.
 float JellyWobbleWave(Vec3 objectPoint, float time, float speed);
 
-/// Fills `out` for the world's current state seen on a screen of `screenPixels`.
+/// Fills `out` for the world's current state seen on a screen of `screenPixels`:
+/// what lies outside the camera's view is left out of every list.
 /// Meshes under a jelly (its face) ride the jelly's wobbling surface, so they
 /// stay on the body while it squashes and shakes.
 void BuildDrawList(World& world, Vec2 screenPixels, FrameDrawList& out);

@@ -62,8 +62,8 @@ Collider::~Collider() {
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = transform(); t; t = t->parent())
-        for (Rigidbody* b : t->gameObject()->GetComponents<Rigidbody>())
-            if (b->enabled()) return b;
+        for (const auto& c : t->gameObject()->components())
+            if (Rigidbody* b = ComponentAs<Rigidbody>(c.get()); b && b->IsAlive() && b->enabled()) return b;
     return nullptr;
 }
 

@@ -13,12 +13,16 @@ namespace {
 
 struct LayerMatrix {
     std::array<uint32_t, 32> ignored{};  // bit b of row a: layers a and b do not meet
-    unsigned version = 1;
 };
 
 // The matrix belongs to the world (settings fill it at start-up), so a test's
 // changes go with its world.
 LayerMatrix& Matrix() { return ServiceOrDefault<LayerMatrix>(); }
+
+// Counts the changes of every world's matrix: the physics system compares it
+// before each turn and step, so it is read without a service lookup. A change
+// in another world costs this one a needless full sync, nothing more.
+unsigned g_matrixChanges = 1;
 
 bool ValidLayer(int l) { return l >= 0 && l < 32; }
 
@@ -96,14 +100,14 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     };
     set(a, b);
     set(b, a);
-    ++m.version;
+    ++g_matrixChanges;
 }
 
 void Physics::ResetLayerCollisionMatrix() {
     Matrix().ignored.fill(0);
-    ++Matrix().version;
+    ++g_matrixChanges;
 }
 
-unsigned Physics::LayerMatrixVersion() { return Matrix().version; }
+unsigned Physics::LayerMatrixVersion() { return g_matrixChanges; }
 
 }  // namespace platform

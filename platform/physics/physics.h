@@ -99,7 +99,8 @@ class Physics {
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     /// Every layer collides with every layer again (tests, settings reload).
     static void ResetLayerCollisionMatrix();
-    /// Bumped by every matrix change; physics systems compare it.
+    /// Bumped by every change of a matrix (of any world); physics systems
+    /// compare it, so it is a plain read.
     static unsigned LayerMatrixVersion();
 };
 

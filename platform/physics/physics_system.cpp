@@ -205,6 +205,7 @@ void PhysicsSystem::Sync() {
         todo.erase(std::unique(todo.begin(), todo.end()), todo.end());
         for (ColliderHandle* h : todo) SyncCollider(*h, false);
     }
+    I.world.flushFixedObjects();  // static colliders added above, in one build
     for (ColliderHandle* h : I.pending) h->pending = false;
     I.pending.clear();
     I.changed.clear();
@@ -324,7 +325,7 @@ void PhysicsSystem::SyncCollider(ColliderHandle& h, bool structureChanged) {
             if (h.owner)
                 I.world.addCollisionObject(h.object.get(), -1, -1);
             else
-                I.world.addFixedObject(h.object.get(), -1, -1);
+                I.world.queueFixedObject(h.object.get(), -1, -1);
         } else if (moved) {
             I.world.updateSingleAabb(h.object.get());
         }

@@ -34,7 +34,7 @@ inline bool HasFlag(RigidbodyConstraints a, RigidbodyConstraints b) {
 
 struct BodyHandle;  // the physics system's record of this body
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
   public:
     Rigidbody();
     ~Rigidbody() override;

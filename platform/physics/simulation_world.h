@@ -11,6 +11,8 @@
 // size of the level.
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace platform {
 
 class SimulationWorld : public btDiscreteDynamicsWorld {
@@ -20,6 +22,16 @@ class SimulationWorld : public btDiscreteDynamicsWorld {
     /// Adds a static object (CF_STATIC_OBJECT, asleep) to the broadphase
     /// without listing it in the object array.
     void addFixedObject(btCollisionObject* o, int group = -1, int mask = -1);
+    /// As addFixedObject, but the object reaches the broadphase at the next
+    /// flushFixedObjects, together with every other one queued: the leaves go
+    /// straight into the static tree, which is built once, and each object then
+    /// meets what is already there. Loading a level so costs O(n log n) instead
+    /// of one insert and one tree walk per collider into a tree that grows a
+    /// chain, and leaves no tree moves and rebuilds for the first steps.
+    /// Proxy numbers are taken here, in the order of the calls, as
+    /// addFixedObject would.
+    void queueFixedObject(btCollisionObject* o, int group = -1, int mask = -1);
+    void flushFixedObjects();
     /// Takes an object added with addFixedObject out again.
     void removeFixedObject(btCollisionObject* o);
     /// Objects in the array: bodies and the colliders riding them.
@@ -33,6 +45,11 @@ class SimulationWorld : public btDiscreteDynamicsWorld {
     void rebalanceGrownTrees(btDbvtBroadphase& broadphase);
 
   private:
+    struct Queued {
+        btCollisionObject* object;
+        int group, mask, uid;
+    };
+    std::vector<Queued> queued_;
     int builtLeaves_[2] = {0, 0};
 };
 

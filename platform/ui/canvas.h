@@ -16,7 +16,7 @@ namespace platform {
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 GLOOPA_ENUM(RenderMode, "ScreenSpaceOverlay", "WorldSpace")
 
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Vec2 referenceResolution{540, 960};

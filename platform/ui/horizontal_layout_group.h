@@ -6,7 +6,7 @@
 
 namespace platform {
 
-class HorizontalLayoutGroup : public Component {
+class HorizontalLayoutGroup final : public Component {
   public:
     float spacing = 0.f;
     /// left, right, top, bottom

@@ -80,7 +80,13 @@ unsigned GlRenderer::BuildProgram(const std::string& vert, const std::string& fr
 
 bool GlRenderer::LoadMeshProgram(MeshProgram& p, const std::string& vert, const std::string& frag,
                                  const char* variant, std::string& error) {
-    p.id = BuildProgram(vert, frag, std::string("#define ") + variant + " 1\n", false, error);
+    std::string defines;
+    for (std::string v = variant; !v.empty();) {  // "LIT INSTANCED": one define each
+        const size_t space = v.find(' ');
+        defines += "#define " + v.substr(0, space) + " 1\n";
+        v = space == std::string::npos ? "" : v.substr(space + 1);
+    }
+    p.id = BuildProgram(vert, frag, defines, false, error);
     if (!p.id) {
         error = std::string("mesh shader ") + variant + ": " + error;
         return false;
@@ -120,7 +126,9 @@ Status GlRenderer::Init(const std::string& dir) {
     std::string err;
     if (!LoadMeshProgram(lit_, meshV, meshF, "LIT", err) ||
         !LoadMeshProgram(unlit_, meshV, meshF, "UNLIT", err) ||
-        !LoadMeshProgram(jelly_, meshV, meshF, "JELLY", err))
+        !LoadMeshProgram(jelly_, meshV, meshF, "JELLY", err) ||
+        !LoadMeshProgram(litInstanced_, meshV, meshF, "LIT INSTANCED", err) ||
+        !LoadMeshProgram(unlitInstanced_, meshV, meshF, "UNLIT INSTANCED", err))
         return Status::Error(err);
     skyProgram_ = BuildProgram(skyV, skyF, "", false, err);
     if (!skyProgram_) return Status::Error("sky shader: " + err);
@@ -144,6 +152,8 @@ Status GlRenderer::Init(const std::string& dir) {
         const Variant variants[] = {{&meshV, &meshF, "#define LIT 1\n"},
                                     {&meshV, &meshF, "#define UNLIT 1\n"},
                                     {&meshV, &meshF, "#define JELLY 1\n"},
+                                    {&meshV, &meshF, "#define LIT 1\n#define INSTANCED 1\n"},
+                                    {&meshV, &meshF, "#define UNLIT 1\n#define INSTANCED 1\n"},
                                     {&skyV, &skyF, ""},
                                     {&softV, &softF, ""}};
         for (const auto& va : variants) {
@@ -155,6 +165,7 @@ Status GlRenderer::Init(const std::string& dir) {
         }
     }
 
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &softVao_);
     glGenBuffers(1, &softVbo_);
@@ -187,7 +198,8 @@ void GlRenderer::Shutdown() {
         glDeleteBuffers(1, &m.ebo);
     }
     meshes_.clear();
-    for (unsigned* p : {&lit_.id, &unlit_.id, &jelly_.id, &skyProgram_, &softProgram_})
+    for (unsigned* p : {&lit_.id, &unlit_.id, &jelly_.id, &litInstanced_.id, &unlitInstanced_.id,
+                        &skyProgram_, &softProgram_})
         if (*p) {
             glDeleteProgram(*p);
             *p = 0;
@@ -195,7 +207,9 @@ void GlRenderer::Shutdown() {
     if (softVbo_) glDeleteBuffers(1, &softVbo_);
     if (softVao_) glDeleteVertexArrays(1, &softVao_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-    softVbo_ = softVao_ = emptyVao_ = 0;
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    softVbo_ = softVao_ = emptyVao_ = instanceVbo_ = 0;
+    instanceCapacity_ = 0;
 }
 
 const GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshParams& params) {
@@ -229,27 +243,78 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshParams& params) {
     return meshes_.emplace(key, g).first->second;
 }
 
-void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const FrameDrawList& list) {
+const GlRenderer::MeshProgram& GlRenderer::Use(const MeshProgram& p, const FrameDrawList& list,
+                                               const MeshProgram*& current) {
+    if (&p == current) return p;
+    current = &p;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &list.camera.viewProjection[0][0]);
+    glUniform1f(p.time, list.time);
+    SetVec3(p.cameraPosition, list.camera.position);
+    SetVec3(p.lightDirection, list.light.direction);
+    SetColor3(p.lightColor, list.light.color);
+    glUniform1f(p.lightIntensity, list.light.intensity);
+    glUniform1f(p.ambient, list.light.ambient);
+    SetColor3(p.skyTop, list.sky.top);
+    SetColor3(p.skyHorizon, list.sky.horizon);
+    SetColor3(p.skyBottom, list.sky.bottom);
+    glUniform2f(p.fog, list.sky.fogStart, list.sky.fogEnd);
+    return p;
+}
+
+// Copies of one mesh under the same (lit or unlit) shader, in one call: their
+// model matrices and colours go into the instance buffer, read per instance.
+void GlRenderer::DrawInstances(const MeshDraw* first, size_t count, const FrameDrawList& list,
+                               const MeshProgram*& current) {
+    Use(first->shader == ShaderKind::Unlit ? unlitInstanced_ : litInstanced_, list, current);
+    instances_.clear();
+    for (size_t i = 0; i < count; ++i) instances_.push_back({first[i].model, first[i].color});
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = instances_.size() * sizeof(Instance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    const GpuMesh& m = MeshFor(first->mesh);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = sizeof(Instance);
+    for (int c = 0; c < 4; ++c) {
+        const GLuint loc = static_cast<GLuint>(3 + c);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(Vec4) * c));
+        glVertexAttribDivisor(loc, 1);
+    }
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Instance, color)));
+    glVertexAttribDivisor(7, 1);
+    glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++drawCalls_;
+}
+
+void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const FrameDrawList& list, bool instanced) {
     const MeshProgram* current = nullptr;
-    for (const MeshDraw& d : draws) {
-        const MeshProgram& p = d.shader == ShaderKind::Jelly   ? jelly_
-                               : d.shader == ShaderKind::Unlit ? unlit_
-                                                               : lit_;
-        if (&p != current) {
-            current = &p;
-            glUseProgram(p.id);
-            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &list.camera.viewProjection[0][0]);
-            glUniform1f(p.time, list.time);
-            SetVec3(p.cameraPosition, list.camera.position);
-            SetVec3(p.lightDirection, list.light.direction);
-            SetColor3(p.lightColor, list.light.color);
-            glUniform1f(p.lightIntensity, list.light.intensity);
-            glUniform1f(p.ambient, list.light.ambient);
-            SetColor3(p.skyTop, list.sky.top);
-            SetColor3(p.skyHorizon, list.sky.horizon);
-            SetColor3(p.skyBottom, list.sky.bottom);
-            glUniform2f(p.fog, list.sky.fogStart, list.sky.fogEnd);
+    for (size_t i = 0; i < draws.size();) {
+        const MeshDraw& d = draws[i];
+        if (instanced && d.shader != ShaderKind::Jelly) {
+            // The list keeps copies of a mesh next to each other (draw_list.cpp).
+            size_t n = 1;
+            const uint64_t key = d.mesh.Key();
+            while (i + n < draws.size() && draws[i + n].shader == d.shader && draws[i + n].mesh.Key() == key)
+                ++n;
+            if (n > 1) {
+                DrawInstances(&d, n, list, current);
+                i += n;
+                continue;
+            }
         }
+        const MeshProgram& p = Use(d.shader == ShaderKind::Jelly   ? jelly_
+                                   : d.shader == ShaderKind::Unlit ? unlit_
+                                                                   : lit_,
+                                   list, current);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix4fv(p.model, 1, GL_FALSE, &d.model[0][0]);
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
@@ -261,6 +326,8 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const FrameDrawL
         const GpuMesh& m = MeshFor(d.mesh);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+        ++i;
     }
 }
 
@@ -277,6 +344,7 @@ void GlRenderer::DrawSoft(const std::vector<SoftVertex>& verts, const FrameDrawL
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    ++drawCalls_;
 }
 
 void GlRenderer::BeginWorldUi(float depth) {
@@ -302,6 +370,7 @@ void GlRenderer::EndWorldUi() {
 }
 
 void GlRenderer::Draw(const FrameDrawList& list, int width, int height) {
+    drawCalls_ = 0;
     glViewport(0, 0, width, height);
     const Color bg = list.camera.background;
     glClearColor(bg.r, bg.g, bg.b, 1);
@@ -321,6 +390,7 @@ void GlRenderer::Draw(const FrameDrawList& list, int width, int height) {
         glUniform1f(skySharp_, list.sky.gradientHeight);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls_;
     }
 
     // Our meshes wind clockwise seen from outside (left-handed space).
@@ -330,7 +400,7 @@ void GlRenderer::Draw(const FrameDrawList& list, int width, int height) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    DrawMeshes(list.opaque, list);
+    DrawMeshes(list.opaque, list, true);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -358,7 +428,7 @@ void GlRenderer::Draw(const FrameDrawList& list, int width, int height) {
 
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-    DrawMeshes(list.transparent, list);
+    DrawMeshes(list.transparent, list, false);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
 

@@ -24,6 +24,8 @@ class GlRenderer {
     /// if not).
     Status Init(const std::string& shaderDir);
     void Draw(const FrameDrawList& list, int width, int height);
+    /// Draw calls the latest Draw made.
+    int drawCalls() const { return drawCalls_; }
     /// Frees GL objects; call while the context is still current.
     void Shutdown();
 
@@ -59,10 +61,21 @@ class GlRenderer {
     bool LoadMeshProgram(MeshProgram& p, const std::string& vert, const std::string& frag,
                          const char* variant, std::string& error);
     const GpuMesh& MeshFor(const MeshParams& params);
-    void DrawMeshes(const std::vector<MeshDraw>& draws, const FrameDrawList& list);
+    const MeshProgram& Use(const MeshProgram& p, const FrameDrawList& list, const MeshProgram*& current);
+    void DrawMeshes(const std::vector<MeshDraw>& draws, const FrameDrawList& list, bool instanced);
+    void DrawInstances(const MeshDraw* first, size_t count, const FrameDrawList& list,
+                       const MeshProgram*& current);
     void DrawSoft(const std::vector<SoftVertex>& verts, const FrameDrawList& list);
 
-    MeshProgram lit_, unlit_, jelly_;
+    MeshProgram lit_, unlit_, jelly_, litInstanced_, unlitInstanced_;
+    struct Instance {
+        Mat4 model;
+        Color color;
+    };
+    std::vector<Instance> instances_;
+    unsigned instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    int drawCalls_ = 0;
     unsigned skyProgram_ = 0, softProgram_ = 0;
     int skyInvVp_ = -1, skyCam_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1, skySharp_ = -1;
     int softVp_ = -1;

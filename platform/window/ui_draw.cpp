@@ -384,8 +384,14 @@ void DrawNode(const DrawContext& ctx, const Transform* t, const Frame& frame, fl
     const RectTransform* rt = o->GetComponent<RectTransform>();
     if (rt) {
         const Rect screen = ScreenRectOf(frame);
-        // A rect of no size (scaled to zero, or collapsed) shows nothing of its own.
-        if (screen.size().x > 0.f && screen.size().y > 0.f) {
+        // A rect of no size (scaled to zero, or collapsed) shows nothing of its
+        // own, nor one off the screen (with its own size as a margin, for text
+        // and outlines that spill over); its children may still show.
+        const Vec2 size = screen.size();
+        const bool onScreen = screen.max.x + size.x >= 0 && screen.max.y + size.y >= 0 &&
+                              screen.min.x - size.x <= ctx.map.screen.x &&
+                              screen.min.y - size.y <= ctx.map.screen.y;
+        if (size.x > 0.f && size.y > 0.f && onScreen) {
             if (const Image* img = o->GetComponent<Image>(); img && img->enabled())
                 DrawImage(ctx, *img, screen, alpha);
             if (const TextLabel* l = o->GetComponent<TextLabel>(); l && l->enabled())

@@ -272,6 +272,105 @@ TEST(WorldSleepers, AWokenSleeperRunsAtItsOwnTurn) {
     }
 }
 
+// The hook lists hold only what runs: a disabled component, one on an inactive
+// object (deactivated itself, or moved under an inactive parent) and a sleeper
+// woken while inactive are out of the FixedUpdate pass, and back at their own
+// turn (creation order) once they run again, even when that happens during the
+// pass before their turn.
+TEST(WorldHookLists, OnlyWhatRunsIsListedAndComesBackAtItsTurn) {
+    struct Case {
+        const char* what;
+        std::function<void(platform::World&, Ticker&, Ticker&, platform::SceneObject*)> stop, restart;
+    };
+    const std::vector<Case> cases = {
+        {"disabled", [](auto&, Ticker&, Ticker& s, auto*) { s.SetEnabled(false); },
+         [](auto&, Ticker&, Ticker& s, auto*) { s.SetEnabled(true); }},
+        {"object deactivated", [](auto&, Ticker&, Ticker& s, auto*) { s.gameObject()->SetActive(false); },
+         [](auto&, Ticker&, Ticker& s, auto*) { s.gameObject()->SetActive(true); }},
+        {"moved under an inactive parent",
+         [](auto&, Ticker&, Ticker& s, platform::SceneObject* off) {
+             s.transform()->SetParent(off->transform());
+         },
+         [](auto&, Ticker&, Ticker& s, auto*) { s.transform()->SetParent(nullptr); }},
+        {"woken while inactive",
+         [](platform::World& w, Ticker&, Ticker& s, auto*) {
+             w.SleepFixedUpdate(&s);
+             s.gameObject()->SetActive(false);
+             w.WakeFixedUpdate(&s);
+         },
+         [](auto&, Ticker&, Ticker& s, auto*) { s.gameObject()->SetActive(true); }},
+        {"activated by an earlier one during the pass",
+         [](auto&, Ticker&, Ticker& s, auto*) { s.gameObject()->SetActive(false); },
+         [](auto&, Ticker& a, Ticker& s, auto*) {
+             a.onTick = [&s](Ticker& self) {
+                 s.gameObject()->SetActive(true);
+                 self.onTick = nullptr;
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        platform::World w;
+        std::vector<std::string> log;
+        auto make = [&](const char* label) {
+            auto* t = w.CreateObject(label)->AddComponent<Ticker>();
+            t->log = &log;
+            t->label = label;
+            return t;
+        };
+        Ticker* a = make("a");
+        Ticker* s = make("s");
+        make("b");
+        platform::SceneObject* off = w.CreateObject("off");
+        off->SetActive(false);
+        w.Step(0.02f);
+        ASSERT_EQ(w.fixedUpdateCount(), 3u) << c.what;
+        c.stop(w, *a, *s, off);
+        EXPECT_EQ(w.fixedUpdateCount(), 2u) << c.what << ": out of the pass";
+        log.clear();
+        w.Step(0.02f);
+        EXPECT_EQ(log, (std::vector<std::string>{"a", "b"})) << c.what;
+        c.restart(w, *a, *s, off);
+        log.clear();
+        w.Step(0.02f);
+        EXPECT_EQ(log, (std::vector<std::string>{"a", "s", "b"})) << c.what << ": back at its own turn";
+        EXPECT_EQ(w.fixedUpdateCount(), 3u) << c.what;
+    }
+}
+
+// Destroying most of many components keeps the others' creation order, in
+// the hook lists and in the type lists, through the frames the holes stay open.
+TEST(WorldHookLists, DestroyingManyKeepsTheOrderOfTheRest) {
+    platform::World w;
+    std::vector<std::string> log;
+    std::vector<Ticker*> all;
+    for (int i = 0; i < 40; ++i) {
+        auto* t = w.CreateObject("t")->AddComponent<Ticker>();
+        t->log = &log;
+        t->label = std::to_string(i);
+        all.push_back(t);
+    }
+    std::vector<std::string> kept;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 3 == 0) {
+            kept.push_back(std::to_string(i));
+            continue;
+        }
+        w.Destroy(all[static_cast<size_t>(i)]);
+        if (i == 10 || i == 39) {
+            w.Step(0.02f);  // a frame in between: some holes are closed, some not yet
+            log.clear();
+        }
+    }
+    w.Step(0.02f);
+    log.clear();
+    w.Step(0.02f);
+    EXPECT_EQ(log, kept);
+    EXPECT_EQ(w.fixedUpdateCount(), kept.size());
+    std::vector<std::string> found;
+    for (Ticker* t : w.FindObjectsOfType<Ticker>()) found.push_back(t->label);
+    EXPECT_EQ(found, kept);
+}
+
 }  // namespace
 
 // A long session creates and destroys objects whose names and tags are never

@@ -103,3 +103,62 @@ TEST(DrawList, WorldParticlesOnlyAndBlobShadowOnTheSurface) {
     BuildDrawList(w, Vec2(540, 960), list);
     EXPECT_TRUE(list.shadows.empty());
 }
+
+// What the camera cannot see stays out of the list: behind it, beside the view,
+// past the far plane. A mesh that only reaches into the view by its size stays
+// in. Opaque meshes come grouped by shader, then mesh, in creation order inside
+// a group, so copies can be drawn in one call.
+TEST(DrawList, CullsWhatTheCameraCannotSeeAndGroupsCopies) {
+    World w;
+    auto* cam = w.CreateObject("Cam")->AddComponent<Camera>();  // at the origin looking along +Z
+    cam->farClipPlane = 100;
+    std::vector<std::pair<std::string, Vec3>> placed;
+    auto add = [&](const char* name, Vec3 at, MeshKind kind, float scale = 1, const char* shader = "lit") {
+        SceneObject* o = w.CreateObject(name);
+        o->transform()->SetPosition(at);
+        o->transform()->SetLocalScale(Vec3(scale));
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = kind;
+        r->material.shader = shader;
+        placed.push_back({name, at});
+    };
+    add("BoxA", {0, 0, 5}, MeshKind::Box);
+    add("Sphere", {1, 0, 6}, MeshKind::Sphere);
+    add("Behind", {0, 0, -5}, MeshKind::Box);
+    add("FarOut", {0, 0, 150}, MeshKind::Box);
+    add("Beside", {40, 0, 10}, MeshKind::Box);
+    add("BigBeside", {40, 0, 11}, MeshKind::Box, 60.f);  // its size reaches into view
+    add("BoxB", {0, 1, 7}, MeshKind::Box);
+    add("Flat", {0, -1, 8}, MeshKind::Box, 1.f, "unlit");
+    auto drawn = [&](const FrameDrawList& list) {
+        std::vector<std::string> names;
+        for (const MeshDraw& d : list.opaque)
+            for (const auto& [name, at] : placed)
+                if (Vec3(d.model[3]) == at) names.push_back(name);
+        return names;
+    };
+    FrameDrawList list;
+    BuildDrawList(w, Vec2(540, 960), list);
+    MeshParams box, sphere;
+    sphere.kind = MeshKind::Sphere;
+    const std::vector<std::string> expected =
+        box.Key() < sphere.Key() ? std::vector<std::string>{"BoxA", "BigBeside", "BoxB", "Sphere", "Flat"}
+                                 : std::vector<std::string>{"Sphere", "BoxA", "BigBeside", "BoxB", "Flat"};
+    EXPECT_EQ(drawn(list), expected)
+        << "the lit boxes together, the lit sphere, then the unlit box; the rest is out of view";
+
+    // Blob shadows and particles out of view are left out too.
+    SceneObject* emitter = w.CreateObject("Emitter");
+    emitter->transform()->SetPosition(Vec3(0, 0, -10));
+    auto* ps = emitter->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0;
+    w.Step(1.f / 60);
+    ps->Emit(3);
+    BuildDrawList(w, Vec2(540, 960), list);
+    EXPECT_TRUE(list.particles.empty()) << "particles behind the camera";
+    cam->transform()->SetRotation(math::Euler(Vec3(0, 180, 0)));  // now looking along -Z
+    BuildDrawList(w, Vec2(540, 960), list);
+    EXPECT_EQ(list.particles.size(), 3u);
+    EXPECT_EQ(drawn(list), (std::vector<std::string>{"Behind", "BigBeside"}))
+        << "turned round, it sees what was behind (and the big box, which surrounds it)";
+}
