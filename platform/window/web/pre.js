@@ -56,6 +56,18 @@ Module['gloopaStats'] = Module['gloopaStats'] || {
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
     FS.mkdir(DATA);
+    // Without IndexedDB (or where touching it throws, as sandboxed pages do)
+    // the folder stays in memory: Emscripten's IDBFS would abort the page.
+    var idb = null;
+    try {
+      idb = typeof indexedDB !== 'undefined' ? indexedDB : null;
+    } catch (e) {
+      idb = null;
+    }
+    if (!idb) {
+      refuse('no IndexedDB');
+      return;
+    }
     var mounted = true;
     try {
       FS.mount(IDBFS, {}, DATA);
