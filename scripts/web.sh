@@ -57,7 +57,7 @@ export NODE_PATH=/usr/share/nodejs
 declare -A dev_of=([libsdl2]=libsdl2-dev [bullet]=libbullet-dev [sqlite3]=libsqlite3-dev [imgui]=libimgui-dev)
 versions=""
 for s in libsdl2 bullet sqlite3 imgui; do
-  versions+="$s=$(dpkg-query -W -f='${Version}' "${dev_of[$s]}") "
+  versions+="$s=$(dpkg-query -W -f='${source:Version}' "${dev_of[$s]}") "
 done
 emver=$(emcc --version | head -n 1)
 key=$( (echo "$versions"; echo "$emver"; cat "$root/scripts/web-libs.sh") | sha256sum | cut -c1-16)
@@ -70,7 +70,7 @@ if [ ! -f "$prefix/.done" ]; then
   mkdir -p "$work"
   if [ -n "${GLOOPA_WEB_DEBSRC:-}" ]; then
     for s in libsdl2 bullet sqlite3 imgui; do
-      v=$(dpkg-query -W -f='${Version}' "${dev_of[$s]}")
+      v=$(dpkg-query -W -f='${source:Version}' "${dev_of[$s]}")
       dsc="$GLOOPA_WEB_DEBSRC/${s}_${v#*:}.dsc"
       [ -f "$dsc" ] || { echo "web.sh: no $dsc" >&2; exit 1; }
       (cd "$work" && dpkg-source -x "$dsc" >/dev/null)
@@ -89,7 +89,7 @@ if [ ! -f "$prefix/.done" ]; then
       $SUDO apt-get update
     fi
     for s in libsdl2 bullet sqlite3 imgui; do
-      v=$(dpkg-query -W -f='${Version}' "${dev_of[$s]}")
+      v=$(dpkg-query -W -f='${source:Version}' "${dev_of[$s]}")
       (cd "$work" && apt-get source -q "$s=$v" >/dev/null)
     done
   fi
