@@ -287,6 +287,28 @@ void GlRenderer::DrawSoft(const std::vector<SoftVertex>& verts, const FrameDrawL
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
 }
 
+void GlRenderer::BeginWorldUi(float depth) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    // Every fragment at the same depth, whatever the UI's own z.
+#ifdef __EMSCRIPTEN__
+    glDepthRangef(depth, depth);
+#else
+    glDepthRange(depth, depth);
+#endif
+}
+
+void GlRenderer::EndWorldUi() {
+#ifdef __EMSCRIPTEN__
+    glDepthRangef(0.f, 1.f);
+#else
+    glDepthRange(0.0, 1.0);
+#endif
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
 void GlRenderer::Draw(const FrameDrawList& list, int width, int height) {
     glViewport(0, 0, width, height);
     const Color bg = list.camera.background;

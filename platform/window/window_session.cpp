@@ -249,7 +249,7 @@ bool WindowSession::Frame() {
     ImGui::NewFrame();
     BuildDrawList(world, Vec2(dw, dh), s.list);
     s.renderer.Draw(s.list, dw, dh);
-    ui::DrawUi(world, Vec2(dw, dh));
+    ui::DrawUi(world, Vec2(dw, dh), &s.list.camera.viewProjection);
     ImGui::Render();
     glViewport(0, 0, dw, dh);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
