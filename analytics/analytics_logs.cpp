@@ -3,12 +3,12 @@
 #include "analytics/analytics_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
+#include "platform/core/saturating.h"
 #include "platform/core/world.h"
 // The milestones are announced by the game's own classes; only their static
 // events and counters are used here (all defined in the headers).
 #include "game/interface/canvas_manager.h"
 #include "game/level_management/chapter_flow.h"
-#include "game/level_management/chapter_progress.h"
 #include "game/level_management/monoscene/level_manager.h"
 #include "game/level_management/multiscene/level_manager.h"
 #include "game/progress/game_manager.h"
@@ -56,10 +56,10 @@ void AnalyticsLogs::Kpi(const char* line) const {
 }
 
 int AnalyticsLogs::PlayedLevelNumber() {
-    // A chapter flow shows its fake level, which moves on only when the next
-    // level is asked for.
-    if (Gloopa::ChapterFlow::HasLevel()) return Gloopa::ChapterProgress::FakeLevel();
-    return GameManager::CurrentLevel + 1;
+    // A chapter flow shows the fake level of the level on screen, which a win
+    // that has already saved its advance does not move on.
+    if (Gloopa::ChapterFlow::HasLevel()) return Gloopa::ChapterFlow::FakeLevel();
+    return platform::SaturatingAdd(GameManager::CurrentLevel, 1);
 }
 
 void AnalyticsLogs::SplashScreenInitialization() {

@@ -54,6 +54,7 @@ const char* UsageText() {
            "  --screenshot FILE     (window) save a PNG of the frame at --at seconds, then exit\n"
            "  --at SECONDS          game time of the screenshot (default 2)\n"
            "  --crash-at SECONDS    kill the process with SIGKILL at that game time (save tests)\n"
+           "  --crash-after-commit N  kill the process with SIGKILL right after the Nth save commit\n"
            "  --trace FILE          write every event raised as a JSON line\n"
            "  --record FILE         write every input event of the run, with its frame\n"
            "  --replay FILE         feed a recorded input log back instead of the real input\n"
@@ -159,15 +160,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 o.timeFrom = f;
             else
                 o.crashAt = f;
-        } else if (a == "--levels" || a == "--seed") {
+        } else if (a == "--levels" || a == "--seed" || a == "--crash-after-commit") {
             if (!value(v)) return std::nullopt;
             long long n;
             if (!ParseInt(v, n) || n < 0) {
                 error = "expected a whole number after " + a + ", got '" + v + "'";
                 return std::nullopt;
             }
+            if (a == "--crash-after-commit" && n > 1000000) {
+                error = "expected a whole number from 0 to 1000000 after " + a + ", got '" + v + "'";
+                return std::nullopt;
+            }
             if (a == "--levels")
                 o.levels = static_cast<int>(n);
+            else if (a == "--crash-after-commit")
+                o.crashAfterCommit = static_cast<int>(n);
             else
                 o.seed = n;
         } else if (a == "--window") {
