@@ -222,9 +222,12 @@ bool WindowSession::Frame() {
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
         if (e.type == SDL_QUIT) running = false;
+#ifndef __EMSCRIPTEN__
+        // (A page has nothing to quit to: there Escape is only a key.)
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat &&
             !io.WantCaptureKeyboard)
             running = false;
+#endif
         if (e.type == SDL_WINDOWEVENT) s.WindowEvent(e.window);
         s.sdlInput.Feed(e, world.input(), io.WantCaptureMouse, io.WantCaptureKeyboard);
     }
