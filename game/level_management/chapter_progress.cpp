@@ -15,9 +15,6 @@ int CurrentChapter() { return PreferenceStore::GetInt(kCurrentChapterKey, NotFou
 int CurrentChapterLevel() { return PreferenceStore::GetInt(kCurrentChapterLevelKey, NotFound); }
 int FakeLevel() { return PreferenceStore::GetInt(kFakeLevelKey, NotFound); }
 std::string LastLevel() { return PreferenceStore::GetString(kLastLevelKey, NotFoundStr); }
-void SetCurrentChapter(int v) { PreferenceStore::SetInt(kCurrentChapterKey, v); }
-void SetCurrentChapterLevel(int v) { PreferenceStore::SetInt(kCurrentChapterLevelKey, v); }
-void SetFakeLevel(int v) { PreferenceStore::SetInt(kFakeLevelKey, v); }
 
 int WalkShape::SlotsAt(int chapter) const {
     if (chapter < 0) return 0;
@@ -77,10 +74,10 @@ Position ReadValid(const WalkShape& shape) {
 
 void Store(const Position& p, bool withLastLevel) {
     platform::PrefsTransaction one;
-    SetCurrentChapter(p.chapter);
-    SetCurrentChapterLevel(p.slot);
+    PreferenceStore::SetInt(kCurrentChapterKey, p.chapter);
+    PreferenceStore::SetInt(kCurrentChapterLevelKey, p.slot);
     if (withLastLevel) PreferenceStore::SetString(kLastLevelKey, p.lastLevel);
-    SetFakeLevel(p.fakeLevel);
+    PreferenceStore::SetInt(kFakeLevelKey, p.fakeLevel);
 }
 
 void StoreIfChanged(const Position& p, bool withLastLevel) {

@@ -34,9 +34,6 @@ int CurrentChapter();
 int CurrentChapterLevel();
 int FakeLevel();
 std::string LastLevel();
-void SetCurrentChapter(int v);
-void SetCurrentChapterLevel(int v);
-void SetFakeLevel(int v);
 
 /// A place in the chapter walk.
 struct Position {

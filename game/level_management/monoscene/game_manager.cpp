@@ -2,7 +2,6 @@
 
 #include "game/level_management/monoscene/level_manager.h"
 #include "platform/core/log.h"
-#include "platform/core/prefs_transaction.h"
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
 
@@ -50,18 +49,16 @@ void GameManager::Awake() {
     if (platform::SceneObject* cam = cameraAndBackground.Get()) cam->SetActive(!LevelManager::IsInstanced());
     // This flow names no scene per slot and keeps no last level.
     walk_.Setup(CP::ShapeOf(chapterDB), nullptr);
-    if (FakeLevel() == NotFound) CP::SetFakeLevel(1);
+    // A stored position the database does not have is played from the
+    // nearest one it has, and saved so.
+    Position saved = walk_.Saved();
     if (CurrentChapter() != NotFound && CurrentChapterLevel() != NotFound) {
-        // A stored position the database does not have is played from the
-        // nearest one it has, and saved so.
-        const Position saved = walk_.Saved();
-        CP::StoreIfChanged(saved, false);
         randomizing = walk_.shape().Randomizing(saved.chapter);
     } else {
-        platform::PrefsTransaction one;
-        CP::SetCurrentChapter(0);
-        CP::SetCurrentChapterLevel(0);
+        saved.chapter = 0;
+        saved.slot = 0;
     }
+    CP::StoreIfChanged(saved, false);
     LoadSpecificLevel("Level " + std::to_string(walk_.Saved().slot));
 }
 

@@ -5,7 +5,6 @@
 #include "game/level_management/multiscene/level_manager.h"
 #include "game/progress/stored_value.h"
 #include "platform/core/log.h"
-#include "platform/core/prefs_transaction.h"
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
@@ -52,16 +51,15 @@ void GameManager::Awake() {
     walk_.Setup(CP::ShapeOf(chapterDB),
                 [this](const Position& to, const Position& from) { return SceneOf(to, from); });
 
-    if (FakeLevel() == NotFound) CP::SetFakeLevel(1);
     if (CurrentChapter() == NotFound || CurrentChapterLevel() == NotFound || LastLevel().empty()) {
-        {
-            platform::PrefsTransaction one;
-            CP::SetCurrentChapter(0);
-            CP::SetCurrentChapterLevel(0);
-        }
+        // No advance was ever made: the first slot of the first chapter.
+        Position first = walk_.Saved();
+        first.chapter = 0;
+        first.slot = 0;
+        CP::StoreIfChanged(first, false);
         if (LevelManager::IsInstanced()) return;  // the run began in a level scene
         if (chapterDB.Chapters.empty() || chapterDB.Chapters[0].ChapterSlots.empty()) return;
-        LoadSpecificLevel(chapterDB.Chapters[0].ChapterSlots[0].LevelScene, walk_.Saved().fakeLevel);
+        LoadSpecificLevel(chapterDB.Chapters[0].ChapterSlots[0].LevelScene, first.fakeLevel);
         return;
     }
     // A stored position the database does not have is played from the

@@ -218,6 +218,26 @@ TEST_F(SceneFlowTest, WinSavesTheWholeAdvanceAtOnceAndNextLoadsWhatWasSaved) {
     EXPECT_EQ(Stored("FakeLevel"), 4);
 }
 
+TEST_F(SceneFlowTest, StoredChapterWithoutSlotsPlaysTheNearestChapterThatHasSomeWarningOnce) {
+    db.Chapters = {SceneChapter({"A1"}), SceneChapter({}), SceneChapter({}), SceneChapter({"B1"})};
+    prefs().SetInt("CurrentChapter", 2);
+    prefs().SetInt("CurrentChapterLevel", 0);
+    prefs().SetInt("FakeLevel", -4);
+    prefs().SetString("LastLevel", "B1");
+    debug = false;
+    const int warnings = platform::Log::WarningCount();
+    LoadNow("Game");
+    Frames(2);
+    EXPECT_EQ(ActiveSceneName(), "B1");
+    EXPECT_TRUE(Logged("Stored \"CurrentChapter\" 2 is a chapter without slots; using 3 instead."));
+    EXPECT_TRUE(Logged("Stored \"FakeLevel\" -4 is not a level number (they start at 1); using 1 instead."));
+    Multi::GameManager::PlayedPosition();
+    Multi::GameManager::CurrentLevelInfo();
+    EXPECT_EQ(platform::Log::WarningCount() - warnings, 2) << "saved so: read again, nothing to warn about";
+    EXPECT_EQ(Stored("CurrentChapter"), 3);
+    EXPECT_EQ(Stored("FakeLevel"), 1);
+}
+
 TEST_F(SceneFlowTest, LevelOpenedOnItsOwnLoadsGameBesideItAndStaysActive) {
     LoadNow("B1");
     Frames(3);
