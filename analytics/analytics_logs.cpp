@@ -7,6 +7,7 @@
 #include "platform/core/world.h"
 // The milestones are announced by the game's own classes; only their static
 // events and counters are used here (all defined in the headers).
+#include "game/daily_gift/daily_gift.h"
 #include "game/interface/canvas_manager.h"
 #include "game/level_management/chapter_flow.h"
 #include "game/level_management/monoscene/level_manager.h"
@@ -47,6 +48,9 @@ void AnalyticsLogs::Start() {
     subs_.push_back(CanvasManager::OnStartScreenClosed.Subscribe(this, &AnalyticsLogs::LevelStarted));
     // Coins spent in the skin shop.
     subs_.push_back(Gloopa::Shop::SkinShop::OnSkinBought.Subscribe(this, &AnalyticsLogs::SkinBought));
+    // Coins given by the daily gift.
+    subs_.push_back(
+        Gloopa::DailyGifts::DailyGift::OnGiftClaimed.Subscribe(this, &AnalyticsLogs::GiftClaimed));
 }
 
 void AnalyticsLogs::OnDestroy() { subs_.clear(); }
@@ -101,6 +105,12 @@ void AnalyticsLogs::MainFlowLevelEnded() {
 void AnalyticsLogs::SkinBought(int price, std::string skinId) {
     Kpi("skin bought");
     AnalyticsManager::LogCurrencyUseEvent(static_cast<float>(price), "Skin", skinId);
+}
+
+void AnalyticsLogs::GiftClaimed(int streakDay, int coins) {
+    Kpi("daily gift claimed");
+    AnalyticsManager::LogCurrencyGainEvent(static_cast<float>(coins), "DailyGift",
+                                           "Day " + std::to_string(streakDay));
 }
 
 void AnalyticsLogs::TappedNext() {

@@ -18,6 +18,7 @@
 #include "app/run_stats.h"
 #include "app/sound_setup.h"
 #include "game/cheats/developer_tools.h"
+#include "game/daily_gift/calendar_day.h"
 #include "platform/core/data_folder_lock.h"
 #include "platform/core/event_trace.h"
 #include "platform/core/input_log.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     std::string summary;
     {
+        if (!opts.clock.empty())
+            Gloopa::DailyGifts::CalendarDay::SetToday(Gloopa::DailyGifts::CalendarDay::Parse(opts.clock));
         platform::World world;
         world.random().Seed(static_cast<uint64_t>(opts.seed));
         const std::string prefsPath = opts.dataDir + "/prefs.db";

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "game/daily_gift/calendar_day.h"
+
 namespace gloopa_app {
 
 namespace {
@@ -44,6 +46,7 @@ const char* UsageText() {
            "  --headless            run without a window (fixed 1/60 s frames)\n"
            "  --autoplay            the bot plays: start, steer, next on a win, retry on a death\n"
            "  --shop                (autoplay) first buy and wear the cheapest skin the coins pay for\n"
+           "  --clock YYYY-MM-DD    play as if today were that day (the daily gift)\n"
            "  --levels N            stop once the Nth level win of the run is in and its coins credited\n"
            "  --max-seconds S       stop after S seconds of game time\n"
            "  --time-from S         (headless) time the frames after S seconds of game time (benchmarks)\n"
@@ -177,6 +180,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 o.crashAfterCommit = static_cast<int>(n);
             else
                 o.seed = n;
+        } else if (a == "--clock") {
+            if (!value(v)) return std::nullopt;
+            if (!Gloopa::DailyGifts::CalendarDay::Parse(v)) {
+                error = "expected a day like 2026-12-25 after --clock, got '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.clock = v;
         } else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             if (!ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
