@@ -22,6 +22,7 @@
 #include "platform/ui/rich_text.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/text_lines.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/window/gl_renderer.h"
 
@@ -269,31 +270,22 @@ struct Line {
     float width = 0, height = 0;
 };
 
-std::vector<Line> LayOut(const TextLabel& label, float scale) {
+/// `wrapWidth` (display points, 0 for none) breaks lines that would run past it.
+std::vector<Line> LayOut(const TextLabel& label, float scale, float wrapWidth) {
     std::vector<TextRun> runs;
     if (label.richText)
         runs = ParseRichText(label.text, label.fontSize, label.bold, label.color);
     else
         runs.push_back({label.text, label.fontSize, label.bold, label.color});
-    std::vector<Line> lines(1);
-    for (const TextRun& run : runs) {
-        size_t start = 0;
-        while (start <= run.text.size()) {
-            const size_t nl = run.text.find('\n', start);
-            const std::string piece =
-                run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    std::vector<Line> lines;
+    for (const TextLine& tl : BreakLines(runs, wrapWidth > 0 ? wrapWidth / scale : 0.f)) {
+        Line& line = lines.emplace_back();
+        line.height = tl.height * scale;
+        for (const TextRun& run : tl.runs) {
             const float size = run.size * scale;
-            if (!piece.empty()) {
-                ImFont* f = FontFor(run.bold);
-                const float w = f->CalcTextSizeA(size, FLT_MAX, 0, piece.c_str()).x;
-                lines.back().segs.push_back({piece, size, run.bold, run.color, w});
-                lines.back().width += w;
-            }
-            lines.back().height = std::max(lines.back().height, size);
-            if (nl == std::string::npos) break;
-            lines.emplace_back();
-            lines.back().height = size;
-            start = nl + 1;
+            const float w = FontFor(run.bold)->CalcTextSizeA(size, FLT_MAX, 0, run.text.c_str()).x;
+            line.segs.push_back({run.text, size, run.bold, run.color, w});
+            line.width += w;
         }
     }
     return lines;
@@ -307,7 +299,8 @@ void DrawLabel(const DrawContext& ctx, const TextLabel& label, const Rect& scree
     // Text grows and shrinks with its rect (a pill popping in, a banner's scale).
     float scale = ctx.canvasScale * ContentScaleOf(label.GetComponent<RectTransform>());
     if (scale <= 1e-4f) return;
-    std::vector<Line> lines = LayOut(label, scale);
+    const float wrap = label.wordWrap ? boxW : 0.f;
+    std::vector<Line> lines = LayOut(label, scale, wrap);
     auto measure = [&](float& w, float& h) {
         w = h = 0;
         for (const Line& l : lines) w = std::max(w, l.width), h += l.height * 1.1f;
@@ -317,7 +310,7 @@ void DrawLabel(const DrawContext& ctx, const TextLabel& label, const Rect& scree
     if (label.autoShrink && totalW > 0 && totalH > 0 && (totalW > boxW || totalH > boxH) && boxW > 0 &&
         boxH > 0) {
         const float k = std::max(0.2f, std::min(boxW / totalW, boxH / totalH));
-        lines = LayOut(label, scale * k);
+        lines = LayOut(label, scale * k, wrap);
         measure(totalW, totalH);
     }
     const Vec2 f = AlignmentFactor(label.alignment);
@@ -424,6 +417,10 @@ void LoadFonts() {
         Log::Warning("UI fonts not found; falling back to ImGui's default font");
         if (!gBold && !gRegular) io.Fonts->AddFontDefault();
     }
+    // Layout outside the drawing (a console sizing its wrapped text) measures with these fonts.
+    SetTextMeasurer([](const std::string& text, float size, bool bold) {
+        return FontFor(bold)->CalcTextSizeA(size, FLT_MAX, 0, text.c_str()).x;
+    });
 }
 
 namespace {
