@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/core/disk_full.h"
 #include "platform/core/log.h"
 #include "platform/core/store_commit.h"
 #include "platform/core/world.h"
@@ -77,6 +78,9 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
     if (p->db_) sqlite3_close(p->db_);
     p->db_ = nullptr;
     const std::string store = "Preference store '" + path + "'";
+    // A full disk is said once for every store (the memory copy carries the run).
+    if (r != OpenResult::Corrupt && r != OpenResult::Busy && IsDiskFullAt(path) && ReportDiskFull(path))
+        return p;
     switch (r) {
         case OpenResult::Ok:
             break;
@@ -282,8 +286,11 @@ bool Prefs::ReadImmutable() {
 void Prefs::WriteFailed(const std::string& what) {
     // One line for the fault; from here on the memory copy carries the run.
     // Closing the file rolls back a group left open: none of it is kept.
-    Log::Warning("Preference store '" + path_ + "': cannot " + what + " (" + sqlite3_errmsg(db_) +
-                 "); progress from now on will not be kept.");
+    if (IsDiskFullCode(sqlite3_errcode(db_)))
+        ReportDiskFull(path_);
+    else
+        Log::Warning("Preference store '" + path_ + "': cannot " + what + " (" + sqlite3_errmsg(db_) +
+                     "); progress from now on will not be kept.");
     sqlite3_close(db_);
     db_ = nullptr;
     groupDepth_ = 0;

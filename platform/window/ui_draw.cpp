@@ -291,13 +291,14 @@ std::vector<Line> LayOut(const TextLabel& label, float scale, float wrapWidth) {
     return lines;
 }
 
-void DrawLabel(const DrawContext& ctx, const TextLabel& label, const Rect& screen, float alpha) {
+void DrawLabel(const DrawContext& ctx, const TextLabel& label, const Rect& screen, float contentScale,
+               float alpha) {
     if (label.text.empty()) return;
     ImVec2 tl, br;
     ctx.map.Box(screen, tl, br);
     const float boxW = br.x - tl.x, boxH = br.y - tl.y;
     // Text grows and shrinks with its rect (a pill popping in, a banner's scale).
-    float scale = ctx.canvasScale * ContentScaleOf(label.GetComponent<RectTransform>());
+    float scale = ctx.canvasScale * contentScale;
     if (scale <= 1e-4f) return;
     const float wrap = label.wordWrap ? boxW : 0.f;
     std::vector<Line> lines = LayOut(label, scale, wrap);
@@ -371,7 +372,9 @@ void DrawParticles(const DrawContext& ctx, const ParticleSystem& ps, float alpha
 
 // --- Tree walk --------------------------------------------------------------------
 
-void DrawNode(const DrawContext& ctx, const Transform* t, float parentAlpha) {
+// Each element's frame comes from its parent's: a pass costs one step per
+// element, rows included.
+void DrawNode(const DrawContext& ctx, const Transform* t, const Frame& frame, float parentAlpha) {
     const SceneObject* o = t->gameObject();
     if (!o->activeSelf()) return;
     float alpha = parentAlpha;
@@ -380,13 +383,13 @@ void DrawNode(const DrawContext& ctx, const Transform* t, float parentAlpha) {
     if (alpha <= 0.002f) return;
     const RectTransform* rt = o->GetComponent<RectTransform>();
     if (rt) {
-        const Rect screen = ScreenRectOf(rt);
+        const Rect screen = ScreenRectOf(frame);
         // A rect of no size (scaled to zero, or collapsed) shows nothing of its own.
         if (screen.size().x > 0.f && screen.size().y > 0.f) {
             if (const Image* img = o->GetComponent<Image>(); img && img->enabled())
                 DrawImage(ctx, *img, screen, alpha);
             if (const TextLabel* l = o->GetComponent<TextLabel>(); l && l->enabled())
-                DrawLabel(ctx, *l, screen, alpha);
+                DrawLabel(ctx, *l, screen, ContentScaleOf(frame), alpha);
         }
     }
     for (const ParticleSystem* ps : o->GetComponents<ParticleSystem>())
@@ -396,12 +399,15 @@ void DrawNode(const DrawContext& ctx, const Transform* t, float parentAlpha) {
         const RectTransform* view = s->viewport.Get() ? s->viewport.Get() : rt;
         if (view) {
             ImVec2 tl, br;
-            ctx.map.Box(ScreenRectOf(view), tl, br);
+            ctx.map.Box(view == rt ? ScreenRectOf(frame) : ScreenRectOf(view), tl, br);
             ctx.dl->PushClipRect(tl, br, true);
             clipped = true;
         }
     }
-    for (const Transform* child : t->children()) DrawNode(ctx, child, alpha);
+    const auto& kids = t->children();
+    std::vector<Frame> frames;
+    ChildFrames(t, frame, frames);
+    for (size_t i = 0; i < kids.size(); ++i) DrawNode(ctx, kids[i], frames[i], alpha);
     if (clipped) ctx.dl->PopClipRect();
 }
 
@@ -472,12 +478,12 @@ void DrawUi(World& world, Vec2 screenPixels, const Mat4* viewProjection) {
                 if (clip.w <= 0) continue;  // behind the camera
                 const float depth = std::clamp((clip.z / clip.w) * 0.5f + 0.5f - 1e-4f, 0.f, 1.f);
                 ctx.dl->AddCallback(&BeginWorldUiCallback, DepthAsData(depth));
-                DrawNode(ctx, c->transform(), GroupAlpha(c->transform()->parent()));
+                DrawNode(ctx, c->transform(), FrameOf(c->transform()), GroupAlpha(c->transform()->parent()));
                 ctx.dl->AddCallback(&EndWorldUiCallback, nullptr);
                 continue;
             }
         }
-        DrawNode(ctx, c->transform(), GroupAlpha(c->transform()->parent()));
+        DrawNode(ctx, c->transform(), FrameOf(c->transform()), GroupAlpha(c->transform()->parent()));
     }
 }
 
