@@ -3,7 +3,6 @@
 #include "analytics/analytics_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
-#include "platform/core/saturating.h"
 #include "platform/core/world.h"
 // The milestones are announced by the game's own classes; only their static
 // events and counters are used here (all defined in the headers).
@@ -28,9 +27,18 @@ using Gloopa::MonosceneLevelManagement::LevelManager;
 using SceneFlowLevelManager = Gloopa::MultisceneLevelManagement::LevelManager;
 using Vantrel::SplashScreenController;
 
-void AnalyticsLogs::Awake() { world()->DontDestroyOnLoad(gameObject()); }
+void AnalyticsLogs::Awake() {
+    if (AnalyticsLogs* live = live_.Get(); live && live != this) {
+        duplicate_ = true;
+        world()->Destroy(gameObject());
+        return;
+    }
+    live_.Reset(this);
+    world()->DontDestroyOnLoad(transform()->root()->gameObject());
+}
 
 void AnalyticsLogs::Start() {
+    if (duplicate_) return;
     subs_.push_back(SplashScreenController::OnSplashScreenStarted.Subscribe(
         this, &AnalyticsLogs::SplashScreenInitialization));
     subs_.push_back(
@@ -63,7 +71,7 @@ int AnalyticsLogs::PlayedLevelNumber() {
     // A chapter flow shows the fake level of the level on screen, which a win
     // that has already saved its advance does not move on.
     if (Gloopa::ChapterFlow::HasLevel()) return Gloopa::ChapterFlow::FakeLevel();
-    return platform::SaturatingAdd(GameManager::CurrentLevel, 1);
+    return GameManager::ShownLevelNumber();
 }
 
 void AnalyticsLogs::SplashScreenInitialization() {

@@ -2,9 +2,11 @@
 // Turns the game's milestones into analytics reports: it listens on the event
 // bus (splash sequence, level progression, both chapter flows, the level end,
 // the win screen) and sends one report per milestone through AnalyticsManager,
-// writing a "KPIs: " line first when logKpis is on. It keeps its object alive
-// across scene loads; it has no guard against a second copy, so it belongs in
-// a scene that loads once per run (the splash scene).
+// writing a "KPIs: " line first when logKpis is on. It keeps its object (and
+// the tree it sits in) alive across scene loads. It travels with the splash
+// scene and with the game manager's template, so a run begun in any level
+// scene reports too; the first copy of a run stays and a later one removes its
+// object at once, so every milestone is reported once.
 #include <string>
 #include <vector>
 
@@ -40,12 +42,14 @@ class AnalyticsLogs : public platform::Component {
     void GiftClaimed(int streakDay, int coins);
 
     /// Number shown to the player for the level being played: the chapter
-    /// flow's fake level, or the main flow's progress counter + 1.
+    /// flow's fake level, or the main flow's shown level number.
     static int PlayedLevelNumber();
 
   private:
     void Kpi(const char* line) const;
     std::vector<platform::Subscription> subs_;
+    bool duplicate_ = false;
+    static inline platform::Ref<AnalyticsLogs> live_;
 };
 
 }  // namespace Wobbla

@@ -32,7 +32,8 @@ void AnalyticsManager::Awake() {
         return;
     }
     instance.Reset(this);
-    world()->DontDestroyOnLoad(gameObject());
+    // Also when it travels inside the game manager's tree.
+    world()->DontDestroyOnLoad(transform()->root()->gameObject());
     FacebookManager::StartSDK();
     AnalyticsSdk::Initialize();
 }

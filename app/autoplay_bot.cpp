@@ -215,8 +215,8 @@ void AutoplayBot::Steer() {
     const Vec3 towardsLarger(std::cos(heading * kPi / 180.f), 0, -std::sin(heading * kPi / 180.f));
     const Vec3 right = ball->transform()->right();
     const float rightTurnsUp = right.x * towardsLarger.x + right.z * towardsLarger.z >= 0 ? 1.f : -1.f;
-    const float speed =
-        std::clamp(gain * errorArc, -ball->maxRotationSpeed, ball->maxRotationSpeed) * rightTurnsUp;
+    const float cap = std::min(ball->maxRotationSpeed, topSpeed);
+    const float speed = std::clamp(gain * errorArc, -cap, cap) * rightTurnsUp;
 
     const platform::Input& in = world_.input();
     const Vec2 screen = in.screenSize();

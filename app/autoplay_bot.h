@@ -43,6 +43,10 @@ class AutoplayBot {
     float tolerance = 0.12f;
     /// Swerve speed per unit of arc error (1/s).
     float gain = 5.f;
+    /// Fastest swerve the bot asks for (units/s): what its gain and
+    /// tolerances were tuned at, below the ball's own cap, so a level's
+    /// difficulty for the bot does not follow the player's steering tune.
+    float topSpeed = 15.f;
     /// Frames a button must have been pressable before the bot taps it, like a
     /// player's reaction (also leaves the screens on view for screenshots).
     int reactionFrames = 36;

@@ -82,8 +82,11 @@ void HumanHand::Flush(platform::Input& input, float frameSeconds) {
 }
 
 float HumanHand::AimOffsetDeg(const void* stage) {
-    if (stage != aimStage_) {
+    // Nor does a person keep a wrong aim for long when nothing happens (a
+    // ball resting against a wall bounces no more): a second on, they look again.
+    if (stage != aimStage_ || now_ - aimDrawnAt_ >= kLookAgainSeconds) {
         aimStage_ = stage;
+        aimDrawnAt_ = now_;
         std::normal_distribution<float> d(0.f, how_.aimNoiseDeg);
         aimOffset_ = how_.aimNoiseDeg > 0 ? d(rng_) : 0.f;
     }

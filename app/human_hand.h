@@ -32,7 +32,8 @@ class HumanHand {
     /// Sends the events that are due this frame; call once per frame.
     void Flush(platform::Input& input, float frameSeconds);
     /// The aim error for a stage (drawn anew when the stage changes, after
-    /// every release of the finger and at every bounce: a person looks again).
+    /// every release of the finger, at every bounce and a second after the
+    /// last draw at the latest: a person looks again).
     float AimOffsetDeg(const void* stage);
 
   private:
@@ -54,6 +55,8 @@ class HumanHand {
     bool dragging_ = false;
     const void* aimStage_ = nullptr;
     float aimOffset_ = 0;
+    double aimDrawnAt_ = 0;
+    static constexpr double kLookAgainSeconds = 1.0;
     platform::Subscription bounceSub_;
 };
 

@@ -34,6 +34,8 @@ constexpr float kExactSeconds = 150.f;
 constexpr float kHumanSeconds = 300.f;
 // A stage the exact bot is on for this long never ends.
 constexpr double kStageLimit = 45.0;
+// A stage a human-like run is on for longer than this holds a player up.
+constexpr double kHumanStageLimit = 20.0;
 
 struct Run {
     std::string scene;
@@ -331,6 +333,14 @@ int RunLevelReport(const char* self, const Options& opts) {
                     row.failures.push_back(row.scene + ": the exact run logged " +
                                            std::to_string(r.summary["errors"].get<int>()) + " errors");
                 continue;
+            }
+            if (r.summary.contains("longest_stage")) {
+                const auto& longest = r.summary["longest_stage"];
+                const double held = longest.value("seconds", 0.0);
+                if (held > kHumanStageLimit)
+                    row.failures.push_back(row.scene + ": stage " + longest.value("name", std::string("?")) +
+                                           " holds a human-like run for " + Fixed(held, 1) + " s (seed " +
+                                           std::to_string(r.seed) + ")");
             }
             bool won = false;
             for (const auto& a : attempts) {

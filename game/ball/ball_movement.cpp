@@ -72,13 +72,51 @@ void BallMovement::ApplyValues() {
     jumpStartSpeed = std::sqrt(2.f * gravity * maxHeight);
 }
 
-Vec3 BallMovement::PointerPosition() const {
+Vec3 BallMovement::PointerPosition() const { return pointerPosition_; }
+
+BallMovement::Pointer BallMovement::ReadPointer() {
     const platform::Input& in = world()->input();
-    if (in.touchCount() > 0) {
-        const platform::Vec2 p = in.GetTouch(0).position;
-        return Vec3(p.x, p.y, 0);
+    auto at = [](platform::Vec2 p) { return Vec3(p.x, p.y, 0); };
+    Pointer r;
+    if (steeringFinger_ >= 0) {
+        const platform::Touch* t = in.FindTouch(steeringFinger_);
+        const bool lifted =
+            !t || t->phase == platform::TouchPhase::Ended || t->phase == platform::TouchPhase::Canceled;
+        r.position = t ? at(t->position) : pointerPosition_;
+        if (lifted) {
+            steeringFinger_ = -1;
+            r.up = true;
+        } else {
+            r.held = true;
+        }
+        pointerPosition_ = r.position;
+        return r;
     }
-    return Vec3(0);
+    // A new drag: a finger that touched down this frame, else the finger
+    // that drives the primary button (one already down when the ball came).
+    for (const platform::Touch& t : in.touches())
+        if (t.phase == platform::TouchPhase::Began) {
+            steeringFinger_ = t.fingerId;
+            r.down = r.held = true;
+            r.position = at(t.position);
+            pointerPosition_ = r.position;
+            return r;
+        }
+    if (const platform::Touch* t = in.FindTouch(in.primaryFingerId())) {
+        steeringFinger_ = t->fingerId;
+        r.held = true;
+        r.position = at(t->position);
+        pointerPosition_ = r.position;
+        return r;
+    }
+    if (in.touchCount() == 0) {
+        r.down = in.GetMouseButtonDown(0);
+        r.held = in.GetMouseButton(0);
+        r.up = in.GetMouseButtonUp(0);
+        if (r.down || r.held || r.up) pointerPosition_ = at(in.mousePosition());
+    }
+    r.position = pointerPosition_;
+    return r;
 }
 
 void BallMovement::FixedUpdate() {
@@ -89,14 +127,15 @@ void BallMovement::Update() {
     platform::Rigidbody* body = rb.Get();
     if (!body) return;
     const platform::Input& in = world()->input();
-    const Vec3 p = PointerPosition();
+    const Pointer pointer = ReadPointer();
+    const Vec3 p = pointer.position;
 
     if (movingThroughPipes) {
         lastMousePosition = p;
     } else if (inputActive) {
-        if (in.GetMouseButtonDown(0) || in.GetMouseButtonUp(0)) {
+        if (pointer.down || pointer.up) {
             lastMousePosition = p;
-        } else if (in.GetMouseButton(0)) {
+        } else if (pointer.held) {
             float delta = p.x - lastMousePosition.x;
             // A frame's movement is read against a 1/60 s frame, so the same drag
             // turns the ball the same amount at any frame rate. With the reference
@@ -106,14 +145,17 @@ void BallMovement::Update() {
             const float width = std::max(1.f, in.screenSize().x);
             inputDelta = std::fabs(delta / width);
             const float s = invertInputAxis ? 1.f : -1.f;
-            side = s * (delta >= 0 ? 1.f : -1.f);
+            // A finger held still keeps the last swerve's direction: it is no
+            // swerve the other way.
+            if (delta != 0.f) side = s * (delta > 0 ? 1.f : -1.f);
+            const float dir = side != 0.f ? side : s;
             const float speed =
                 std::clamp(inputDelta * inputSensibility, 0.1f, std::max(0.1f, maxRotationSpeed));
             const Vec3 right = transform()->right();
             const Vec3 v = body->velocity();
-            body->SetVelocity(Vec3(speed * side * right.x, v.y, speed * side * right.z));
+            body->SetVelocity(Vec3(speed * dir * right.x, v.y, speed * dir * right.z));
             if (inputKeepSwerving) lastMousePosition = p;
-            OnBallMove.Raise(speed * side);
+            OnBallMove.Raise(speed * dir);
         } else {
             ResetLateralVelocity();
         }

@@ -67,6 +67,8 @@ class BallMovement : public platform::Component {
     bool sendFirstBounce = false;
     platform::Vec3 lastMousePosition{0};
     float lastVerticalSpeed = 0.f;
+    /// Direction of the last real swerve (+1 or -1; 0 before any): a finger
+    /// held still keeps it.
     float side = 0.f;
     float inputDelta = 0.f;
 
@@ -126,9 +128,20 @@ class BallMovement : public platform::Component {
     void OnCollisionExit(const platform::Collision& collision) override;
 
   private:
+    /// The steering finger this frame: pressed, held or lifted, and where.
+    struct Pointer {
+        bool down = false, held = false, up = false;
+        platform::Vec3 position{0};
+    };
+    /// Follows the finger that started the drag, by its id, until it lifts;
+    /// other fingers neither steer nor hold the ball back. Without fingers
+    /// the primary mouse button steers.
+    Pointer ReadPointer();
     void OnStartScreenClosed();
     void ResetLateralVelocity();
     platform::Vec3 PointerPosition() const;
+    int steeringFinger_ = -1;
+    platform::Vec3 pointerPosition_{0};
     static inline platform::Ref<BallMovement> instance;
     std::vector<platform::Subscription> subs_;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/cheats/hacker_helper.h"
+#include "game/progress/game_manager.h"
 #include "maker/morvo_utils/debug_canvas.h"
 #include "maker/morvo_utils/debug_console.h"
 #include "platform/assets/asset_database.h"
@@ -26,7 +27,28 @@ int Place(platform::World& world, const char* templateName) {
     return 1;
 }
 
+bool IsDeveloperTool(const platform::SceneObject* root) {
+    return root->GetComponentInChildren<MorvoUtils::DebugConsole>(true) ||
+           root->GetComponentInChildren<MorvoUtils::DebugCanvas>(true) ||
+           root->GetComponentInChildren<HackerHelper>(true);
+}
+
+// The panel's Restart starts the game afresh wherever the panel is.
+const bool kRestartHooked = [] {
+    MorvoUtils::DebugCanvas::resetGameHandler = [](int buildIndex) {
+        if (platform::World* w = platform::World::Current()) RestartGame(*w, buildIndex);
+    };
+    return true;
+}();
+
 }  // namespace
+
+void RestartGame(platform::World& world, int buildIndex) {
+    for (platform::SceneObject* root : world.PersistentScene().GetRootGameObjects())
+        if (!IsDeveloperTool(root)) world.Destroy(root);
+    GameManager::StartSessionAgain();
+    world.LoadScene(buildIndex);
+}
 
 int SpawnDeveloperTools(platform::World& world) {
     const int consoles = Place<MorvoUtils::DebugConsole>(world, "dev/debug_console");

@@ -15,4 +15,10 @@ namespace Gloopa {
 /// template that does not load logs its error and is skipped.
 int SpawnDeveloperTools(platform::World& world);
 
+/// The debug panel's Restart: every object kept alive across loads goes (the
+/// level manager, the analytics objects, ...) but the developer tools, the
+/// session starts again (start screen shown), and the scene of that build
+/// index loads, so the game begins afresh with one of each manager.
+void RestartGame(platform::World& world, int buildIndex);
+
 }  // namespace Gloopa

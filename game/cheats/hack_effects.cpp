@@ -2,6 +2,7 @@
 
 #include "game/ball/ball_movement.h"
 #include "game/interface/canvas_manager.h"
+#include "game/level_management/chapter_flow.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/game_manager.h"
 #include "game/stage/gameplay_manager.h"
@@ -21,8 +22,13 @@ void HackEffects::Awake() {
 void HackEffects::OnDestroy() { sub_.Reset(); }
 
 void HackEffects::Apply(Hack hack) {
+    // A chapter flow's level answers to the flow's own cheats.
+    if (ChapterFlow::HasLevel() && hack != Hack::MoreCurrency) return;
     GameplayManager* level = GameplayManager::Instance();
-    const bool playing = level && !GameplayManager::LevelEnded();
+    // A level already won or lost is finished: winning or losing it again
+    // would stack both screens.
+    const bool finished = level && (GameplayManager::LevelEnded() || level->diedInSpike);
+    const bool playing = level && !finished;
     switch (hack) {
         case Hack::MoreCurrency:
             if (CurrencyManager::Instance()) {
@@ -42,7 +48,7 @@ void HackEffects::Apply(Hack hack) {
                 level->EndLevel();
                 break;
             }
-            GameManager::LoadLevel(0, false);
+            if (!finished) GameManager::LoadLevel(0, false);
             break;
         case Hack::SkipLevel:
             GameManager::LoadLevel(0, false);
@@ -53,7 +59,7 @@ void HackEffects::Apply(Hack hack) {
                 ball->HitSpike();
                 break;
             }
-            GameManager::RestartLevel();
+            if (!finished) GameManager::RestartLevel();
             break;
         case Hack::StartTutorial:
             platform::PreferenceStore::DeleteKey(CanvasManager::kTutorialKey);

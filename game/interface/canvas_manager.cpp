@@ -15,12 +15,12 @@
 #include "platform/core/prefs.h"
 #include "platform/core/prefs_transaction.h"
 #include "platform/core/reflect.h"
-#include "platform/core/saturating.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_system.h"
 
 namespace Gloopa {
 
@@ -58,6 +58,13 @@ void SetObjectActive(const platform::Ref<C>& c, bool on) {
 }
 bool TutorialPending() { return PreferenceStore::GetInt(CanvasManager::kTutorialKey, 0) == 0; }
 
+// A tap on the screen itself: one on a button is that button's alone.
+bool TapOnNoButton(platform::World& w) {
+    if (!w.input().GetMouseButtonUp(0)) return false;
+    const platform::UiSystem* ui = w.GetSystem<platform::UiSystem>();
+    return !ui || ui->TapOnNoButton();
+}
+
 }  // namespace
 
 CanvasManager::CanvasManager() = default;
@@ -93,7 +100,7 @@ void CanvasManager::Awake() {
 void CanvasManager::Start() {
     // After a restart or an advance the start screen is never seen.
     if (!GameManager::FirstLevelInSession) DeactivateStartScreen();
-    const std::string text = "Level " + std::to_string(platform::SaturatingAdd(GameManager::CurrentLevel, 1));
+    const std::string text = "Level " + std::to_string(GameManager::ShownLevelNumber());
     if (auto* l = levelLabel1.Get()) l->SetText(text);
     if (auto* l = levelLabel2.Get()) l->SetText(text);
 }
@@ -103,14 +110,19 @@ void CanvasManager::Update() {
     const bool mainKey = in.GetKeyDown(platform::Key::Space) || in.GetKeyDown(platform::Key::Return);
     auto on = [](const platform::Ref<platform::SceneObject>& o) { return o && o->activeInHierarchy(); };
     if (on(startScreen)) {
-        // A release like a click's; a press on the start button has closed it already.
-        if (mainKey || in.GetMouseButtonUp(0)) DeactivateStartScreen();
+        // A release like a click's, on no button: the start button's own
+        // click has closed it already, and SOUND only switches the sound.
+        if (mainKey || TapOnNoButton(*world())) DeactivateStartScreen();
         return;
     }
-    // A tap while the victory plays skips straight to the next button.
-    if (victoryPending_ && world()->clock().frameCount != victoryStartFrame_ && in.GetMouseButtonDown(0)) {
-        SkipVictory();
-        return;
+    // Once the banner has shown, a tap (pressed after it) skips the coin
+    // flight straight to the next button.
+    if (victoryPending_ && bannerShown_) {
+        if (in.GetMouseButtonDown(0)) tapAfterBanner_ = true;
+        if (tapAfterBanner_ && TapOnNoButton(*world())) {
+            SkipVictory();
+            return;
+        }
     }
     if (!mainKey) return;
     if (on(retryScreen)) {
@@ -147,14 +159,16 @@ void CanvasManager::ActivateNextLevelScreen(int currencyCollected) {
     SetActive(levelLabelObj, false);
     SetActive(nextLevelScreen, true);
     victoryPending_ = true;
+    bannerShown_ = false;
+    tapAfterBanner_ = false;
     victoryCoins_ = currencyCollected;
     coinsCredited_ = false;
-    victoryStartFrame_ = world()->clock().frameCount;
     GenericRoutines::DoAfterTime(
         victoryBannerTime, [this, currencyCollected] { VictoryStep1(currencyCollected); }, this);
 }
 
 void CanvasManager::VictoryStep1(int currencyCollected) {
+    bannerShown_ = true;
     SetActive(victoryBanner, false);
     if (auto* gain = collectedOnUI.Get()) gain->Show(currencyCollected);
     SetObjectActive(currencyHud, true);

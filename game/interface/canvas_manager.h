@@ -3,10 +3,12 @@
 // retry screen after a spike, the next-level screen with its victory sequence
 // (banner, "+N", coins flying into the counter, the balance counting up, then
 // the next button), the in-play level label and the tutorial hint that stays
-// until the player has swerved enough once ("TutorialShown"). A tap while the
-// victory sequence plays skips to the next button. A tap anywhere closes the
-// start screen, and Space or Enter presses the screen's main button (start,
-// retry, next).
+// until the player has swerved enough once ("TutorialShown"). Once the banner
+// has shown, a tap skips the coin flight to the next button (the coins are
+// paid once either way). A tap that lands on no button closes the start
+// screen (a tap on SOUND only switches the sound), and Space or Enter presses
+// the screen's main button (start, retry, next). The level label shows the
+// number of the level being played (GameManager::ShownLevelNumber).
 #include <vector>
 
 #include "platform/core/component.h"
@@ -84,7 +86,8 @@ class CanvasManager : public platform::Component {
     bool victoryPending_ = false;
     bool coinsCredited_ = false;
     int victoryCoins_ = 0;
-    long long victoryStartFrame_ = -1;
+    bool bannerShown_ = false;     // the victory banner's time is over
+    bool tapAfterBanner_ = false;  // a press began after it
 };
 
 }  // namespace Gloopa

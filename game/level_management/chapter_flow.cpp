@@ -13,6 +13,11 @@ namespace Multi = MultisceneLevelManagement;
 bool IsSingleScene() { return Mono::LevelManager::IsInstanced(); }
 bool HasLevel() { return Mono::LevelManager::IsInstanced() || Multi::LevelManager::IsInstanced(); }
 
+bool LevelFinished() {
+    return IsSingleScene() ? Mono::LevelManager::GameIsWon() || Mono::LevelManager::GameIsLost()
+                           : Multi::LevelManager::GameIsWon() || Multi::LevelManager::GameIsLost();
+}
+
 void WinGame() { IsSingleScene() ? Mono::LevelManager::WinGame() : Multi::LevelManager::WinGame(); }
 void LoseGame() { IsSingleScene() ? Mono::LevelManager::LoseGame() : Multi::LevelManager::LoseGame(); }
 void PauseGame(bool value) {

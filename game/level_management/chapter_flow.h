@@ -15,6 +15,9 @@ bool IsSingleScene();
 /// A level manager of either flow is alive.
 bool HasLevel();
 
+/// The live flow's level is won or lost.
+bool LevelFinished();
+
 void WinGame();
 void LoseGame();
 void PauseGame(bool value);

@@ -10,7 +10,9 @@ void ChapterFlowCheats::Awake() {
 }
 
 void ChapterFlowCheats::Apply(Hack hack) {
-    if (!ChapterFlow::HasLevel()) return;
+    // A level already won or lost is finished: a second result would stack
+    // both screens.
+    if (!ChapterFlow::HasLevel() || ChapterFlow::LevelFinished()) return;
     if (hack == Hack::Win) ChapterFlow::WinGame();
     if (hack == Hack::Lose) ChapterFlow::LoseGame();
 }

@@ -89,9 +89,10 @@ void GameManager::Awake() {
         for (size_t at; (at = rest.find("Level")) != std::string::npos;) rest.erase(at, 5);
         int number = 0;
         const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
-        if (ec == std::errc() && end == rest.data() + rest.size() && !rest.empty())
+        if (ec == std::errc() && end == rest.data() + rest.size() && !rest.empty()) {
             ActualCurrentLevel = number;  // as written: 5 for "Level5"
-        else
+            beganInLevelNumber_ = number;
+        } else
             platform::Log::Warning("Error finding actual level loaded");
     }
 
@@ -158,7 +159,12 @@ int GameManager::ChooseAndStore(int level, bool resumeStored) {
     return level;
 }
 
+int GameManager::ShownLevelNumber() {
+    return beganInLevelNumber_ > 0 ? beganInLevelNumber_ : platform::SaturatingAdd(CurrentLevel, 1);
+}
+
 void GameManager::LoadChosen(int level) {
+    beganInLevelNumber_ = 0;
     const GameManager* gm = Instance.Get();
     if (gm && gm->uniqueScene)
         Load(gm->uniqueSceneName);
@@ -235,6 +241,12 @@ void GameManager::OnSceneLoaded(platform::Scene* scene, platform::LoadSceneMode)
     platform::Assets().InstantiateTemplate(*world(), name);
 }
 
+void GameManager::StartSessionAgain() {
+    FirstLevelInSession = true;
+    bankedLevel_ = -1;
+    beganInLevelNumber_ = 0;
+}
+
 void GameManager::ResetStaticsForTests() {
     Instance.Reset();
     FirstLevelInSession = true;
@@ -242,6 +254,7 @@ void GameManager::ResetStaticsForTests() {
     LevelCount = 1;
     ActualCurrentLevel = 1;
     bankedLevel_ = -1;
+    beganInLevelNumber_ = 0;
 }
 
 }  // namespace Gloopa

@@ -59,6 +59,10 @@ class GameManager : public platform::Component {
     /// win banks its advance with its coins); the next LoadLevel(0, ...) then
     /// loads that level instead of advancing again. Once per banked advance.
     static void BankNextLevel();
+    /// The level number the screens show: the number of the level scene a
+    /// run began in (5 for "Level5") until the first level is chosen, then
+    /// CurrentLevel + 1.
+    static int ShownLevelNumber();
     static int GetChapterNumber(int levelNumber);
     static int GetChapterNumber();
     static int GetLevelIndexInChapter(int levelNumber);
@@ -70,6 +74,9 @@ class GameManager : public platform::Component {
     using TemplateSpawner = std::function<platform::SceneObject*(const std::string& templateName)>;
     static inline TemplateSpawner SpawnLevelTemplate;
 
+    /// A game started afresh in the same process (the debug panel's
+    /// Restart): the first level shows its start screen again.
+    static void StartSessionAgain();
     /// Puts every static back to its program-start value (tests only).
     static void ResetStaticsForTests();
 
@@ -85,6 +92,7 @@ class GameManager : public platform::Component {
     static int ChooseAndStore(int level, bool resumeStored);
     static void LoadChosen(int level);
     static inline int bankedLevel_ = -1;
+    static inline int beganInLevelNumber_ = 0;  // the run's first level scene's number; 0 once one is chosen
     void OnSceneLoaded(platform::Scene* scene, platform::LoadSceneMode mode);
     platform::Subscription sub_;
     bool skipCreationScene_ = false;

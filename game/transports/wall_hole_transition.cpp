@@ -1,5 +1,8 @@
 #include "game/transports/wall_hole_transition.h"
 
+#include <cmath>
+#include <vector>
+
 #include "game/ball/ball_movement.h"
 #include "game/ball/jelly_shaper.h"
 #include "game/ball/player_manager.h"
@@ -7,6 +10,7 @@
 #include "game/transports/element_warning.h"
 #include "maker/generic_routines.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 
 namespace Gloopa {
 
@@ -15,12 +19,17 @@ using platform::Vec3;
 GLOOPA_COMPONENT(WallHoleTransition, "WallHoleTransition") {
     t.Field("wallHoleSide", &WallHoleTransition::wallHoleSide);
     t.Field("tubeSpeed", &WallHoleTransition::tubeSpeed);
+    t.Field("refusalShake", &WallHoleTransition::refusalShake);
+    t.Field("shakeTime", &WallHoleTransition::shakeTime);
+    t.Field("shakeAmount", &WallHoleTransition::shakeAmount);
 }
 
 void WallHoleTransition::Start() {
     slimeDoor.Reset(GetComponentInParent<SlimeDoor>());
     entryPoint.Reset(transform()->Find("Point Entry"));
     exitPoint.Reset(transform()->Find("Point Exit"));
+    if (!refusalShake)
+        if (platform::Transform* parent = transform()->parent()) refusalShake.Reset(parent->Find("Wall"));
     usable_ = slimeDoor && entryPoint && exitPoint;
     if (!slimeDoor)
         WarnBadElement(this, "wall hole has no SlimeDoor on itself or above it; it lets nothing through");
@@ -31,14 +40,66 @@ void WallHoleTransition::Start() {
 
 void WallHoleTransition::OnTriggerEnter(platform::Component* other) {
     if (!other) return;
+    PlayerManager* player = other->GetComponent<PlayerManager>();
+    if (!player) {
+        // Anything else that comes in still overwrites the latest test.
+        const float side = BallMovement::Side();
+        sameHoleDirection = (side > 0 && wallHoleSide == WallHoleSide::LEFT) ||
+                            (side < 0 && wallHoleSide == WallHoleSide::RIGHT);
+        return;
+    }
+    inside_.Reset(player);
+    refusedThisStay_ = false;
+    TryEnter(player);
+}
+
+void WallHoleTransition::OnTriggerExit(platform::Component* other) {
+    if (other && other->GetComponent<PlayerManager>() == inside_.Get()) inside_.Reset();
+}
+
+void WallHoleTransition::FixedUpdate() {
+    if (PlayerManager* player = inside_.Get()) TryEnter(player);
+}
+
+void WallHoleTransition::TryEnter(PlayerManager* player) {
     const float side = BallMovement::Side();
     sameHoleDirection =
         (side > 0 && wallHoleSide == WallHoleSide::LEFT) || (side < 0 && wallHoleSide == WallHoleSide::RIGHT);
-    if (!usable_) return;
-    PlayerManager* player = other->GetComponent<PlayerManager>();
-    if (!player || !slimeDoor->Active() || !sameHoleDirection) return;
+    if (!usable_ || !slimeDoor->Active()) return;
     if (!player->JellyShaper() || player->JellyShaper()->CurrentShape() != slimeDoor->ShapeToEnter()) return;
+    if (!sameHoleDirection) {
+        if (side != 0.f && !refusedThisStay_) {
+            refusedThisStay_ = true;
+            OnHoleRefused.Raise(player->transform()->position());
+            if (!shaking_) StartRoutine(Shake());
+        }
+        return;
+    }
+    inside_.Reset();
     StartRoutine(AnimateTransition(platform::Ref<PlayerManager>(player)));
+}
+
+platform::Routine WallHoleTransition::Shake() {
+    // The wall's pieces wobble sideways and settle; its collider stays put.
+    platform::Transform* wall = refusalShake.Get();
+    if (!wall) co_return;
+    shaking_ = true;
+    std::vector<platform::Ref<platform::Transform>> parts;
+    std::vector<Vec3> rest;
+    for (platform::Transform* c : wall->children()) {
+        parts.emplace_back(c);
+        rest.push_back(c->localPosition());
+    }
+    for (float t = 0.f; t < shakeTime; t += platform::Time::deltaTime()) {
+        const float k = 1.f - t / shakeTime;
+        const float dx = shakeAmount * k * std::sin(t * 60.f);
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (platform::Transform* p = parts[i].Get()) p->SetLocalPosition(rest[i] + Vec3(dx, 0, 0));
+        co_await platform::NextFrame{};
+    }
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (platform::Transform* p = parts[i].Get()) p->SetLocalPosition(rest[i]);
+    shaking_ = false;
 }
 
 platform::Routine WallHoleTransition::AnimateTransition(platform::Ref<PlayerManager> player) {

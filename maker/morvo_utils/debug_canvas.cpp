@@ -44,7 +44,12 @@ void DebugCanvas::Setup() {
     wire(togglePanel.Get(), [fps] {
         if (::platform::SceneObject* o = fps.Get()) o->SetActive(!o->activeSelf());
     });
-    wire(resetGame.Get(), [resetId] { ::platform::SceneManager::LoadScene(resetId); });
+    wire(resetGame.Get(), [resetId] {
+        if (resetGameHandler)
+            resetGameHandler(resetId);
+        else
+            ::platform::SceneManager::LoadScene(resetId);
+    });
     wire(resetScene.Get(), [] {
         if (::platform::Scene* s = ::platform::SceneManager::GetActiveScene())
             ::platform::SceneManager::LoadScene(s->name());

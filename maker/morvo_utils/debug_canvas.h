@@ -4,6 +4,8 @@
 // with the platform name and the version. It hides itself on start; whatever
 // brings it up again (a developer button in the scene) calls Setup() to wire
 // the buttons and fill the labels.
+#include <functional>
+
 #include "platform/core/component.h"
 
 namespace platform {
@@ -27,6 +29,12 @@ class DebugCanvas : public platform::Component {
     platform::Ref<platform::SceneObject> fpsPanel;
     platform::Ref<platform::TextLabel> platform;
     platform::Ref<platform::TextLabel> versionNumber;
+
+    /// What resetGame does, when the game has said so: start the game afresh
+    /// from that build index (the game's own managers, kept alive across
+    /// loads, go first). Unset, resetGame only loads the scene.
+    using ResetGameFn = std::function<void(int buildIndex)>;
+    static inline ResetGameFn resetGameHandler;
 
     /// Replaces every listener of the four buttons with its own action and
     /// writes the operating system and "v" + the version into the labels.

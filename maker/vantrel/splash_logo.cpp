@@ -26,24 +26,35 @@ Routine SplashLogo::RunFor(platform::Ref<SplashLogo> logo) {
         const float fade = logo->fadeDuration;
         return fade > 0.f ? Time::deltaTime() / fade : 1.f;
     };
+    // A skipped logo goes transparent and the routine ends.
+    const auto skipped = [&logo] { return !logo || logo->skip_; };
     float t = 0.f;
     while (t < 1.f) {
         logo->SetAlpha(t);
         t += step();  // this frame's duration, before the wait
         co_await NextFrame{};
         if (!logo) co_return;
+        if (skipped()) break;
     }
-    logo->SetAlpha(1.f);
-
-    co_await MorvoResources::MorvoUtils::GenericRoutines::WaitSeconds(logo->duration);
-    if (!logo) co_return;
-
-    t = 0.f;
-    while (t < 1.f) {
-        logo->SetAlpha(1.f - t);
-        t += step();
-        co_await NextFrame{};
-        if (!logo) co_return;
+    if (!skipped()) {
+        logo->SetAlpha(1.f);
+        // The hold, as WaitSeconds counts it, one frame at a time.
+        const float holdStart = Time::time();
+        while (Time::time() < holdStart + logo->duration) {
+            co_await NextFrame{};
+            if (!logo) co_return;
+            if (skipped()) break;
+        }
+    }
+    if (!skipped()) {
+        t = 0.f;
+        while (t < 1.f) {
+            logo->SetAlpha(1.f - t);
+            t += step();
+            co_await NextFrame{};
+            if (!logo) co_return;
+            if (skipped()) break;
+        }
     }
     logo->SetAlpha(0.f);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One logo of the splash sequence, on the logo's UI group: Run() fades the
-// group in, holds it and fades it out again.
+// group in, holds it and fades it out again; Skip() cuts it short.
 #include "platform/core/component.h"
 
 namespace platform {
@@ -22,12 +22,15 @@ class SplashLogo : public platform::Component {
     /// frame the logo is fully transparent again. Each fade frame sets the alpha
     /// before advancing, so a fade shows its start value on its first frame.
     platform::Routine Run();
+    /// Ends a running Run() at once: the logo goes transparent on the next frame.
+    void Skip() { skip_ = true; }
 
     void Start() override;
 
   private:
     static platform::Routine RunFor(platform::Ref<SplashLogo> logo);
     void SetAlpha(float a);
+    bool skip_ = false;
 };
 
 }  // namespace Vantrel

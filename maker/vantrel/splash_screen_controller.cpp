@@ -4,6 +4,7 @@
 #include "maker/vantrel/splash_logo.h"
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
+#include "platform/ui/ui_system.h"
 
 namespace Vantrel {
 
@@ -20,10 +21,28 @@ void SplashScreenController::Start() {
     StartRoutine(ShowLogos());
 }
 
+void SplashScreenController::Update() {
+    if (logosDone_ || skipping_) return;
+    const platform::Input& in = world()->input();
+    // A press on a button (a developer tool's) is that button's alone.
+    const platform::UiSystem* ui = world()->GetSystem<platform::UiSystem>();
+    const bool tap = in.GetMouseButtonDown(0) && !(ui && ui->PressBeganOnButton());
+    if (tap || in.GetKeyDown(platform::Key::Space) || in.GetKeyDown(platform::Key::Return)) SkipLogos();
+}
+
+void SplashScreenController::SkipLogos() {
+    skipping_ = true;
+    for (const platform::Ref<SplashLogo>& logo : splashLogos)
+        if (SplashLogo* l = logo.Get()) l->Skip();
+}
+
 Routine SplashScreenController::ShowLogos() {
     const std::vector<platform::Ref<SplashLogo>> logos = splashLogos;
-    for (const platform::Ref<SplashLogo>& logo : logos)
+    for (const platform::Ref<SplashLogo>& logo : logos) {
+        if (skipping_) break;
         if (SplashLogo* l = logo.Get()) co_await l->Run();
+    }
+    logosDone_ = true;
     OnAllLogosShowed.Raise();
     StartRoutine(LoadFirstScene());
 }

@@ -2,7 +2,9 @@
 // Runs the maker's logo sequence in the first scene: announces its start,
 // shows each logo in turn (never two at once), announces the end, and after a
 // short pause loads the first game scene by its build-list index. It runs
-// once, when its scene starts, and cannot be skipped.
+// once, when its scene starts. A tap (or Space, Enter) gives the logos way:
+// the one showing goes at once and the rest are passed over; the two
+// announcements still come, in order, and the load follows as usual.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -26,8 +28,13 @@ class SplashScreenController : public platform::Component {
     int startingSceneIndex = 1;
 
     void Start() override;
+    void Update() override;
+    /// Passes over the logos still to show (what a tap does).
+    void SkipLogos();
 
   private:
+    bool skipping_ = false;
+    bool logosDone_ = false;
     platform::Routine ShowLogos();
     platform::Routine LoadFirstScene();
 };

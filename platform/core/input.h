@@ -1,8 +1,17 @@
 #pragma once
 // Input state for one frame: touches, the primary mouse button (also driven by
-// the first touch), mouse position and keys. Fed by SDL in the window build and
-// by an InputScript in tests and the autoplay bot. Screen coordinates are pixels
-// with the origin at the bottom-left, as the game code expects.
+// the primary finger: the one that touched down while no other finger drove
+// the button, followed by its id until it lifts), mouse position and keys. Fed
+// by SDL in the window build and by an InputScript in tests and the autoplay
+// bot. Screen coordinates are pixels with the origin at the bottom-left, as the
+// game code expects.
+//
+// Events take effect in the order they were pushed. An event that would undo
+// what an earlier event of the same frame did (a finger or button lifted in
+// the frame it went down, a key released in the frame it was pressed) waits,
+// with the later events of its channel (the pointer, or that key), for the
+// next frame: a press and a release that fall between two frames still give
+// a press in one frame and a release in the next.
 #include <array>
 #include <functional>
 #include <string>
@@ -112,6 +121,10 @@ class Input {
         return touches_[static_cast<size_t>(i)];
     }
     const std::vector<Touch>& touches() const { return touches_; }
+    /// Id of the finger that drives the primary button; -1 while none does.
+    int primaryFingerId() const { return primaryFinger_; }
+    /// The touch of a finger id, or null when that finger is not down.
+    const Touch* FindTouch(int fingerId) const;
     bool GetKeyDown(Key k) const { return keyDown_[static_cast<size_t>(k)]; }
     bool GetKey(Key k) const { return keyHeld_[static_cast<size_t>(k)]; }
     bool GetKeyUp(Key k) const { return keyUp_[static_cast<size_t>(k)]; }
@@ -140,12 +153,16 @@ class Input {
 
   private:
     static bool ValidButton(int b) { return b >= 0 && b < 3; }
+    /// True when `e` would undo what this frame's earlier events did.
+    bool UndoesThisFrame(const InputEvent& e) const;
+    void Apply(const InputEvent& e);
     std::vector<InputEvent> queue_;
+    std::vector<InputEvent> deferred_;  // held over from the last frame, in order
     FeedTap tap_;
     std::vector<Touch> touches_;
     std::array<bool, 3> down_{}, held_{}, up_{};
     std::array<bool, static_cast<size_t>(Key::Count)> keyDown_{}, keyHeld_{}, keyUp_{};
-    std::vector<Key> pendingKeyUps_;
+    int primaryFinger_ = -1;
     Vec2 mouse_{0};
     Vec2 screen_{540, 960};
 };

@@ -85,6 +85,13 @@ UiSystem::Hit UiSystem::Raycast(Vec2 screen) const {
     return hit;
 }
 
+Button* UiSystem::InteractableButtonAt(Vec2 screen) const {
+    Button* b = Raycast(screen).button;
+    return b && b->IsInteractable() ? b : nullptr;
+}
+
+bool UiSystem::TapOnNoButton() const { return tapOnNoButtonFrame_ == world_.clock().frameCount; }
+
 void UiSystem::OnFrameBegin(World& w) {
     Input& in = w.input();
     const Vec2 p = in.mousePosition();
@@ -101,6 +108,7 @@ void UiSystem::Press(Vec2 p) {
     dragVelocity_ = Vec2(0);
     const Hit hit = Raycast(p);
     pressed_.Reset(hit.button && hit.button->IsInteractable() ? hit.button : nullptr);
+    pressOnButton_ = pressed_.Get() != nullptr;
     if (Button* b = pressed_.Get()) b->pressed_ = true;
     scroll_.Reset(hit.scroll && hit.scroll->ScrollsOnDrag() ? hit.scroll : nullptr);
     scrollbar_.Reset(hit.scrollbar && hit.scrollbar->interactable ? hit.scrollbar : nullptr);
@@ -137,6 +145,9 @@ void UiSystem::Release(Vec2 p) {
     down_ = false;
     Button* b = pressed_.Get();
     pressed_.Reset();
+    // Judged before any click runs: a click may hide its button.
+    if (!pressOnButton_ && !dragging_ && !InteractableButtonAt(p))
+        tapOnNoButtonFrame_ = world_.clock().frameCount;
     if (b) {
         b->pressed_ = false;
         // Clicked only when released over the same button.

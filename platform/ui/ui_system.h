@@ -32,6 +32,14 @@ class UiSystem : public WorldSystem {
     /// True when the point is over a UI element that catches touches (game
     /// code uses it to ignore swipes that start on buttons).
     bool IsPointerOverUi(Vec2 screen) const { return Raycast(screen).target != nullptr; }
+    /// The interactable button under a screen point, if any.
+    Button* InteractableButtonAt(Vec2 screen) const;
+    /// True in a frame whose release ends a tap that neither began nor ended
+    /// over an interactable button: a tap on the screen itself, which game
+    /// code may act on. A tap on a button is the button's alone.
+    bool TapOnNoButton() const;
+    /// The latest press began over an interactable button.
+    bool PressBeganOnButton() const { return pressOnButton_; }
 
     /// Touch moves beyond this many screen pixels turn a press into a drag.
     float dragThreshold = 12.f;
@@ -50,6 +58,8 @@ class UiSystem : public WorldSystem {
     Ref<ScrollRect> scroll_;
     Ref<Scrollbar> scrollbar_;
     bool dragging_ = false;
+    bool pressOnButton_ = false;         // the latest press began over a button
+    long long tapOnNoButtonFrame_ = -1;  // frame of the latest tap on no button
 };
 
 }  // namespace platform

@@ -3,12 +3,15 @@
 #include "analytics/analytics_logs.h"
 
 #include "analytics/analytics_fixture.h"
+#include "game/cheats/developer_tools.h"
 #include "game/game_fixture.h"
 #include "game/interface/canvas_manager.h"
 #include "game/level_management/monoscene/level_manager.h"
 #include "game/progress/game_manager.h"
 #include "game/template_screens/win_screen.h"
+#include "maker/morvo_utils/debug_canvas.h"
 #include "maker/vantrel/splash_screen_controller.h"
+#include "platform/ui/button.h"
 
 using namespace platform::sdk;
 using analytics_testing::AnalyticsFixture;
@@ -180,4 +183,65 @@ TEST_F(MilestoneRoadTest, SplashThroughTheFirstLevelStart) {
                       }));
     EXPECT_TRUE(Logged("KPIs: Initializing SplashScreen"));
     EXPECT_TRUE(Logged("[FacebookSDK] Initialized"));
+}
+
+// A run begun in a level scene (--scene LevelN) reports too: the logging
+// objects travel with the level's game manager, once, and the level's own
+// number is the one reported.
+TEST_F(MilestoneRoadTest, ARunBegunInALevelSceneReportsThatLevel) {
+    LoadNow("Level5");
+    Frames(2);
+    EXPECT_EQ(world->FindObjectsOfType<Wobbla::AnalyticsLogs>().size(), 1u);
+    EXPECT_EQ(world->FindObjectsOfType<AnalyticsManager>().size(), 1u);
+    world->FindObjectOfType<Gloopa::CanvasManager>()->DeactivateStartScreen();
+    Frames(2);
+    std::vector<std::string> analytics;
+    for (const SdkRecord& r : rec->Of(kAnalyticsSdk))
+        analytics.push_back(r.kind + ":" + r.name + (r.params.empty() ? "" : " " + ParamsToJson(r.params)));
+    ASSERT_FALSE(analytics.empty());
+    EXPECT_EQ(analytics.front(), "initialize:");
+    EXPECT_EQ(analytics.back(), R"(progression:Start {"progression01":"Level 5"})");
+    // The next level's scene brings its own copies, which remove themselves.
+    LoadNow("Level6");
+    Frames(2);
+    EXPECT_EQ(world->FindObjectsOfType<Wobbla::AnalyticsLogs>().size(), 1u);
+    EXPECT_EQ(world->FindObjectsOfType<AnalyticsManager>().size(), 1u);
+}
+
+// The debug panel's Restart starts the game afresh: one level manager, one
+// milestone logger, the first level loaded again with its start screen, and
+// every milestone reported once.
+TEST_F(MilestoneRoadTest, DebugPanelRestartStartsAfreshWithOneLoggerAndOneManager) {
+    LoadNow("Splash");
+    Seconds(4.5f);
+    ASSERT_EQ(ActiveSceneName(), "Level2");
+    world->FindObjectOfType<Gloopa::CanvasManager>()->DeactivateStartScreen();
+    ASSERT_GT(Gloopa::SpawnDeveloperTools(*world), 0);
+    Frames(2);
+    auto* panel = world->FindObjectOfType<MorvoUtils::DebugCanvas>(true);
+    ASSERT_NE(panel, nullptr);
+    panel->gameObject()->SetActive(true);  // as the DEV button brings it up
+    panel->Setup();
+    rec->Clear();
+    const size_t loadsBefore = loads.size();
+    panel->resetGame->Click();
+    Seconds(4.5f);
+    ASSERT_GT(loads.size(), loadsBefore);
+    EXPECT_EQ(loads[loadsBefore], "Splash");
+    ASSERT_EQ(ActiveSceneName(), "Level2") << "a level loads again";
+    EXPECT_EQ(world->FindObjectsOfType<Gloopa::GameManager>().size(), 1u);
+    EXPECT_EQ(world->FindObjectsOfType<Wobbla::AnalyticsLogs>().size(), 1u);
+    EXPECT_EQ(world->FindObjectsOfType<MorvoUtils::DebugCanvas>(true).size(), 1u) << "the tools stay";
+    auto* canvas = world->FindObjectOfType<Gloopa::CanvasManager>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->startScreen->activeInHierarchy()) << "a fresh session starts on its start screen";
+    canvas->DeactivateStartScreen();
+    Frames(2);
+    int managerInits = 0, starts = 0;
+    for (const SdkRecord& r : rec->Of(kAnalyticsSdk)) {
+        managerInits += r.name == "Initializing GameManager";
+        starts += r.kind == "progression";
+    }
+    EXPECT_EQ(managerInits, 1);
+    EXPECT_EQ(starts, 1);
 }

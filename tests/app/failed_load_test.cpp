@@ -33,7 +33,7 @@ struct BrokenAssets : ScratchDir, ::testing::WithParamInterface<BrokenAssetsCase
 /// A level's tower placed at a position nested 300 arrays deep.
 const char* DeepPosition() {
     static const std::string text =
-        "\"template\": \"levels/level2\", \"position\": " + std::string(300, '[') + std::string(300, ']') +
+        "\"template\": \"levels/level1\", \"position\": " + std::string(300, '[') + std::string(300, ']') +
         ",";
     return text.c_str();
 }
@@ -72,12 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAssetsCase{"missing_scene_without_a_time_limit", "", "", "", "--scene Nowhere",
                          "assets/scenes/Nowhere.json: file not found"},
         BrokenAssetsCase{
-            "bad_field_in_a_level_template", "templates/levels/level2.json", "\"type\": \"SkySettings\",",
+            "bad_field_in_a_level_template", "templates/levels/level1.json", "\"type\": \"SkySettings\",",
             "\"type\": \"SkySettings\", \"bogusField\": 1,", "--autoplay --max-seconds 60",
-            "assets/templates/levels/level2.json#/components/0/bogusField: unknown field 'bogusField'"},
+            "assets/templates/levels/level1.json#/components/0/bogusField: unknown field 'bogusField'"},
         BrokenAssetsCase{"number_too_large_in_a_scene", "scenes/Level2.json",
-                         "\"template\": \"levels/level2\",",
-                         "\"template\": \"levels/level2\", \"position\": [0, 1e999, 0],",
+                         "\"template\": \"levels/level1\",",
+                         "\"template\": \"levels/level1\", \"position\": [0, 1e999, 0],",
                          "--autoplay --max-seconds 60", "assets/scenes/Level2.json: invalid JSON at line"},
         BrokenAssetsCase{"bad_settings", "settings.json", "\"buildList\"", "\"bulidList\"", "--max-seconds 5",
                          "settings.json#/bulidList: unknown key 'bulidList'"},
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
             "built: missing template 'levels/nowhere' (assets/templates/levels/nowhere.json not "
             "found)"},
         BrokenAssetsCase{"scene_nested_past_the_limit", "scenes/Level2.json",
-                         "\"template\": \"levels/level2\",", DeepPosition(), "--autoplay --max-seconds 60",
+                         "\"template\": \"levels/level1\",", DeepPosition(), "--autoplay --max-seconds 60",
                          "assets/scenes/Level2.json#/objects/1/position/0/0/0"}),
     [](const auto& tp) { return std::string(tp.param.label); });
 

@@ -22,7 +22,8 @@ namespace {
 struct HotReloadRun : ::testing::Test {
     fs::path dir;
     std::unique_ptr<platform::World> world;
-    fs::path level() const { return dir / "assets/templates/levels/level1.json"; }
+    // The template the scene "Level1" places.
+    fs::path level() const { return dir / "assets/templates/levels/level2.json"; }
 
     void SetUp() override {
         dir = fs::temp_directory_path() / ("gloopa_reload_" + std::to_string(::getpid()));
@@ -91,7 +92,7 @@ TEST_F(HotReloadRun, ABrokenEditNamesTheFileAndKeepsTheLevel) {
     const int loads = world->loadsDone();
     const std::string err = reload.Reload();
     world->FlushSceneLoads();
-    EXPECT_NE(err.find("levels/level1.json"), std::string::npos) << err;
+    EXPECT_NE(err.find("levels/level2.json"), std::string::npos) << err;
     EXPECT_NE(err.find("NoSuchComponent"), std::string::npos) << err;
     EXPECT_EQ(world->loadsDone(), loads);
     EXPECT_NE(world->Find("Level/Stage1"), nullptr) << "the last good level stays";

@@ -47,7 +47,7 @@ struct LevelReport : ::testing::Test {
 TEST_F(LevelReport, FailsALevelWithAnUnreachableCoinAndNoWayDown) {
     // Level2: its first stage's coin pushed off the ball's orbit, and its
     // third stage's holes closed, so nothing gets past it.
-    const fs::path tpl = dir / "assets/templates/levels/level2.json";
+    const fs::path tpl = dir / "assets/templates/levels/level1.json";  // what Level2 places
     ordered_json level = Read(tpl);
     bool movedCoin = false, closedHoles = false;
     for (auto& stage : level["children"]) {
@@ -100,4 +100,21 @@ TEST_F(LevelReport, HumanLikeRunsGiveARateTimeDeathsAndAChart) {
     const std::string chart((std::istreambuf_iterator<char>(svg)), {});
     EXPECT_EQ(chart.rfind("<svg", 0), 0u);
     EXPECT_NE(chart.find("<circle"), std::string::npos);
+}
+
+// A stage that holds a human-like run for over 20 s is a failure, though the
+// exact bot wins: here a player three seconds slow to react whose finger runs
+// on for up to five seconds after each swerve (over 20 s on one stage of the
+// teaching level with the report's first seed).
+TEST_F(LevelReport, FlagsAStageThatHoldsAHumanLikeRunOverTwentySeconds) {
+    const gloopa_test::GloopaRun slow =
+        RunReport("--only Level2 --runs 1 --jobs 2 --reaction-ms 3000 --overshoot-ms 5000 --assets " +
+                  (dir / "assets").string());
+    EXPECT_EQ(slow.exitCode, 1) << slow.out;
+    EXPECT_NE(slow.out.find("| 1 | Level2 | 1 | "), std::string::npos) << slow.out;
+    EXPECT_NE(slow.out.find("holds a human-like run for"), std::string::npos) << slow.out;
+    const gloopa_test::GloopaRun usual =
+        RunReport("--only Level2 --runs 1 --jobs 2 --assets " + (dir / "assets").string());
+    EXPECT_EQ(usual.exitCode, 0) << usual.out;
+    EXPECT_EQ(usual.out.find("holds a human-like run"), std::string::npos) << usual.out;
 }

@@ -1,8 +1,11 @@
 #include "game/stage/triggers/button.h"
 
+#include <string>
+
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
 #include "platform/core/reflect.h"
+#include "platform/ui/text_label.h"
 
 namespace Gloopa {
 
@@ -16,6 +19,7 @@ GLOOPA_COMPONENT(MultiActivationButton, "MultiActivationButton") {
     t.Field("activationCount", &MultiActivationButton::activationCount);
     t.Field("buttonActivationFX", &MultiActivationButton::buttonActivationFX);
     t.Field("pressMarks", &MultiActivationButton::pressMarks);
+    t.Field("pressesLeftLabel", &MultiActivationButton::pressesLeftLabel);
 }
 
 namespace {
@@ -66,6 +70,8 @@ void MultiActivationButton::ShowMarks() {
     for (size_t i = 0; i < pressMarks.size(); ++i)
         if (platform::SceneObject* m = pressMarks[i].Get())
             m->SetActive(activationCount > static_cast<int>(i));
+    if (platform::TextLabel* l = pressesLeftLabel.Get())
+        l->SetText(activationCount > 0 ? std::to_string(activationCount) : std::string());
 }
 
 }  // namespace Gloopa

@@ -2,7 +2,8 @@
 // Buttons the ball presses by bouncing on them: the ball entering the
 // button's trigger collider presses it. A Button activates on its first
 // press; a MultiActivationButton needs `activationCount` presses (each bounce
-// on it is one) and shows how many are left with its marks. Scene files name
+// on it is one) and shows how many are left with its marks and a number over
+// it. Scene files name
 // the first "Gloopa.Button", as "Button" is the UI button.
 #include <vector>
 
@@ -10,7 +11,8 @@
 
 namespace platform {
 class ParticleSystem;
-}
+class TextLabel;
+}  // namespace platform
 
 namespace Gloopa {
 
@@ -34,6 +36,8 @@ class MultiActivationButton : public StageTrigger {
     platform::Ref<platform::ParticleSystem> buttonActivationFX;
     /// One mark per press still needed: mark i shows while activationCount > i.
     std::vector<platform::Ref<platform::SceneObject>> pressMarks;
+    /// Shows the presses still needed (empty once the button is done).
+    platform::Ref<platform::TextLabel> pressesLeftLabel;
 
     void Awake() override;
     void OnTriggerEnter(platform::Component* other) override;

@@ -3,12 +3,16 @@
 #include "game/stage/authoring_warning.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
+#include "platform/core/time.h"
+#include "platform/gfx/renderer.h"
 
 namespace Gloopa {
 
 GLOOPA_COMPONENT(SequentialButtons, "SequentialButtons") {
     t.Base("StageTrigger");
     t.Field("buttons", &SequentialButtons::buttons);
+    t.Field("wrongPressColor", &SequentialButtons::wrongPressColor);
+    t.Field("wrongPressFlashTime", &SequentialButtons::wrongPressFlashTime);
 }
 
 void SequentialButtons::Awake() {
@@ -40,6 +44,29 @@ void SequentialButtons::ButtonPressed(StageTrigger* trigger) {
     for (const platform::Ref<StageTrigger>& b : buttons)
         if (StageTrigger* t = b.Get()) t->Deactivate();
     OnWrongPress.Raise();
+    RestoreColors();
+    StartRoutine(FlashWrong());
+}
+
+platform::Routine SequentialButtons::FlashWrong() {
+    const int mine = ++flashes_;
+    for (const platform::Ref<StageTrigger>& b : buttons) {
+        StageTrigger* t = b.Get();
+        if (!t) continue;
+        for (platform::Renderer* r : t->gameObject()->GetComponentsInChildren<platform::Renderer>()) {
+            flashed_.push_back({platform::Ref<platform::Renderer>(r), r->GetMaterial().color()});
+            r->GetMaterial().SetMainColor(wrongPressColor);
+        }
+    }
+    const float until = platform::Time::time() + wrongPressFlashTime;
+    while (platform::Time::time() < until) co_await platform::NextFrame{};
+    if (mine == flashes_) RestoreColors();
+}
+
+void SequentialButtons::RestoreColors() {
+    for (const Tint& f : flashed_)
+        if (platform::Renderer* r = f.renderer.Get()) r->GetMaterial().SetMainColor(f.color);
+    flashed_.clear();
 }
 
 }  // namespace Gloopa

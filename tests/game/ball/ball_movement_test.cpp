@@ -174,6 +174,26 @@ TEST_F(BallMovementTest, ReleasingStopsTheSwerveEveryFrame) {
     EXPECT_EQ(body->velocity().z, 0.f);
 }
 
+// The side the wall holes test is the last real swerve's: a finger held still
+// after a swerve keeps it (it was +1 for any still finger).
+TEST_F(BallMovementTest, AStillFingerKeepsTheLastSwerveSide) {
+    MakeBall({0, 5, 0}, false);
+    Frames(1);
+    ball->ActivateInput();
+    EXPECT_EQ(BallMovement::Side(), 0.f) << "no swerve yet";
+    Press(270);
+    Frames(1);
+    Drag(250);
+    Frames(1);
+    EXPECT_EQ(BallMovement::Side(), -1.f);
+    Frames(5);  // held still
+    EXPECT_EQ(BallMovement::Side(), -1.f);
+    EXPECT_LT(Number(Of("BallMovement.OnBallMove").back(), 0), 0.f) << "and creeps on the same way";
+    Drag(260);
+    Frames(1);
+    EXPECT_EQ(BallMovement::Side(), 1.f);
+}
+
 TEST_F(BallMovementTest, DragsDoNothingWhileSteeringIsOff) {
     MakeBall({0, 5, 0}, false);
     Press(270);

@@ -127,3 +127,56 @@ TEST_F(DeveloperRun, LoseKillsTheBallAndShowsTheRetryScreen) {
     EXPECT_TRUE(BallMovement::Instance()->rb->isKinematic) << "frozen where it died";
     EXPECT_EQ(loads.size(), loadsBefore) << "the player retries";
 }
+
+// A cheat on a finished level does nothing: no second result, no second screen.
+TEST_F(DeveloperRun, WinOrLoseOnAFinishedLevelDoesNothing) {
+    struct Case {
+        Key first, second;
+    };
+    for (Case c : {Case{Key::F5, Key::F4}, Case{Key::F4, Key::F5}}) {
+        SCOPED_TRACE(c.first == Key::F4 ? "lose after a win" : "win after a loss");
+        raised.clear();
+        OpenLevel("Level2");
+        const size_t loadsBefore = loads.size();
+        world->input().Tap(c.first);
+        Frames(2);
+        const int ended = Count("GameplayManager.OnLevelEnded"),
+                  died = Count("GameplayManager.OnBallHitSpike");
+        ASSERT_EQ(ended + died, 1);
+        world->input().Tap(c.second);
+        Frames(2);
+        EXPECT_EQ(Count("GameplayManager.OnLevelEnded"), ended);
+        EXPECT_EQ(Count("GameplayManager.OnBallHitSpike"), died);
+        EXPECT_EQ(On("Canvas/RetryScreen"), died == 1);
+        EXPECT_EQ(On("Canvas/NextLevelScreen"), ended == 1);
+        EXPECT_EQ(loads.size(), loadsBefore) << "nothing reloads either";
+    }
+}
+
+// On the start screen a tap on a developer button (DEV, the console's Log,
+// Alpha and Copy) acts on that button alone: the level does not start.
+TEST_F(DeveloperRun, DeveloperButtonsOnTheStartScreenLeaveItUp) {
+    prefs().SetInt("CurrentLevel", 1);
+    LoadNow("Level2");
+    SpawnDeveloperTools(*world);
+    Frames(2);
+    ASSERT_TRUE(On("Canvas/StartScreen"));
+    Transform* console = world->FindObjectOfType<MorvoUtils::DebugConsole>(true)->transform();
+    Transform* panel = world->FindObjectOfType<MorvoUtils::DebugCanvas>(true)->transform()->parent();
+    auto tap = [this](Transform* t) {
+        ASSERT_NE(t, nullptr);
+        const Vec2 c = ui::ScreenRectOf(t->gameObject()->GetComponent<RectTransform>()).center();
+        world->input().Press(c);
+        Frames(1);
+        world->input().Release(c);
+        Frames(2);
+    };
+    for (Transform* b : {console->Find("Panel/ToggleButton"), console->Find("Panel/AlphaButton"),
+                         console->Find("Panel/CopyButton"), panel->Find("DevButton")}) {
+        SCOPED_TRACE(b ? b->gameObject()->name() : "missing");
+        tap(b);
+        EXPECT_TRUE(On("Canvas/StartScreen"));
+    }
+    EXPECT_TRUE(panel->Find("DebugPanel")->gameObject()->activeInHierarchy())
+        << "the DEV button did its own job";
+}

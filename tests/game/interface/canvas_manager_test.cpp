@@ -297,6 +297,7 @@ TEST_F(CanvasWorld, TapAnywhereStartsAndSpaceOrEnterPressTheMainButton) {
             world->input().Press({30, 30});
             Frames(1);
             world->input().Release({30, 30});
+            Frames(1);
         } else {
             world->input().Tap(c.key);
         }
@@ -326,23 +327,34 @@ TEST_F(CanvasWorld, KeysDoNothingWhileNoScreenWaits) {
     EXPECT_EQ(loads.size(), loadsBefore);
 }
 
-TEST_F(CanvasWorld, TapDuringTheVictorySkipsToNextAndPaysTheCoinsOnce) {
-    // Before the coins fly, while they fly, after they were paid.
-    for (float tapAt : {0.5f, 2.0f, 3.0f}) {
-        SCOPED_TRACE("tap at " + std::to_string(tapAt));
+TEST_F(CanvasWorld, TapAfterTheBannerSkipsTheCoinFlightAndPaysOnce) {
+    // During the banner (1.5 s), while the coins fly, after they were paid.
+    struct Case {
+        float tapAt;
+        bool skips;
+    };
+    for (Case c : {Case{0.5f, false}, Case{2.0f, true}, Case{3.0f, true}}) {
+        SCOPED_TRACE("tap at " + std::to_string(c.tapAt));
         Open(false);
         const int writes = Count("CurrencyManager.OnCurrencyUpdate");
         const float t0 = Time::time();
         GameplayManager::OnLevelEndedCurrency.Raise(4);
-        Until(t0, tapAt);
+        Until(t0, c.tapAt);
         ASSERT_FALSE(On("NextLevelScreen/NextButton"));
         world->input().Press({270, 150});
         Frames(1);
         world->input().Release({270, 150});
-        EXPECT_TRUE(On("NextLevelScreen/NextButton"));
-        EXPECT_FALSE(On("NextLevelScreen/VictoryBanner"));
-        EXPECT_EQ(CurrencyManager::Currency(), 14);
+        Frames(1);
+        EXPECT_EQ(On("NextLevelScreen/NextButton"), c.skips);
+        if (c.skips) {
+            EXPECT_FALSE(On("NextLevelScreen/VictoryBanner"));
+            EXPECT_EQ(CurrencyManager::Currency(), 14);
+        } else {
+            EXPECT_TRUE(On("NextLevelScreen/VictoryBanner")) << "the banner keeps its time";
+            EXPECT_EQ(CurrencyManager::Currency(), 10);
+        }
         Until(t0, 7.f);
+        EXPECT_TRUE(On("NextLevelScreen/NextButton"));
         EXPECT_EQ(CurrencyManager::Currency(), 14);
         EXPECT_EQ(Count("CurrencyManager.OnCurrencyUpdate"), writes + 1);
         EXPECT_EQ(prefs().GetInt("CurrentLevel"), 1);
@@ -351,6 +363,38 @@ TEST_F(CanvasWorld, TapDuringTheVictorySkipsToNextAndPaysTheCoinsOnce) {
         GameManager::ResetStaticsForTests();
         prefs().DeleteAll();
     }
+}
+
+// Every tap does one thing: SOUND switches the sound and leaves the start
+// screen up; a tap on no button closes it.
+TEST_F(CanvasWorld, TapOnSoundOnlySwitchesTheSoundAndATapOnNoButtonStarts) {
+    Open(true);
+    const std::string before = Text("StartScreen/SoundButton/Label");
+    for (int i = 0; i < 2; ++i) {
+        const bool mutedBefore = prefs().GetInt("SoundMuted", 0) != 0;
+        Tap("StartScreen/SoundButton");
+        EXPECT_TRUE(On("StartScreen")) << "tap " << i;
+        EXPECT_EQ(Count("CanvasManager.OnStartScreenClosed"), 0);
+        EXPECT_NE(prefs().GetInt("SoundMuted", 0) != 0, mutedBefore) << "tap " << i;
+        if (i == 0) {
+            EXPECT_NE(Text("StartScreen/SoundButton/Label"), before);
+        }
+    }
+    EXPECT_EQ(Text("StartScreen/SoundButton/Label"), before);
+    // A press on SOUND that slides off and lifts on the screen is no tap on it.
+    const Vec2 sound =
+        ui::ScreenRectOf(Obj("StartScreen/SoundButton")->GetComponent<RectTransform>()).center();
+    world->input().Press(sound);
+    Frames(1);
+    world->input().Release({30, 30});
+    Frames(1);
+    EXPECT_TRUE(On("StartScreen"));
+    world->input().Press({30, 30});
+    Frames(1);
+    world->input().Release({30, 30});
+    Frames(1);
+    EXPECT_FALSE(On("StartScreen"));
+    EXPECT_EQ(Count("CanvasManager.OnStartScreenClosed"), 1);
 }
 
 TEST_F(CanvasWorld, ShippedCanvasShowsNextThreeSecondsAfterTheWinAndEndsTheHintAfterACoupleOfSwerves) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ball/ball_movement.h"
+#include "game/cheats/developer_tools.h"
 #include "game/cheats/hacker_helper.h"
 #include "game/game_fixture.h"
 #include "game/level_management/multiscene/game_manager.h"
@@ -119,13 +120,59 @@ TEST_F(ChapterScreensTest, SpikeLosesAndRetryReloadsTheSameLevel) {
     EXPECT_TRUE(On("FlowCanvas/TapToPlay/TapButton"));
 }
 
-TEST_F(ChapterScreensTest, CheatKeysWinAndLoseTheLevelOfTheFlow) {
+TEST_F(ChapterScreensTest, CheatsWinOrLoseAnUnfinishedLevelOnly) {
     Gloopa::HackerHelper::OnMustHack.Raise(Gloopa::Hack::Lose);
     EXPECT_TRUE(On("FlowCanvas/LoseScreen/Panel"));
     Gloopa::HackerHelper::OnMustHack.Raise(Gloopa::Hack::Win);
+    EXPECT_FALSE(On("FlowCanvas/WinScreen/Panel")) << "a lost level is finished";
+    EXPECT_EQ(Count("MultisceneLevelManagement.LevelManager.OnWinGame"), 0);
+    EXPECT_EQ(ActiveSceneName(), "ChapterLevel1");  // the main flow's cheats are not in these scenes
+
+    Click("FlowCanvas/LoseScreen/Panel/RetryButton");
+    Frames(2);
+    ASSERT_EQ(ActiveSceneName(), "ChapterLevel1");
+    Record(Multi::LevelManager::OnLoseGame);
+    Gloopa::HackerHelper::OnMustHack.Raise(Gloopa::Hack::Win);
     EXPECT_TRUE(On("FlowCanvas/WinScreen/Panel"));
     EXPECT_EQ(Count("MultisceneLevelManagement.LevelManager.OnWinGame"), 1);
-    EXPECT_EQ(ActiveSceneName(), "ChapterLevel1");  // the main flow's cheats are not in these scenes
+    Gloopa::HackerHelper::OnMustHack.Raise(Gloopa::Hack::Lose);
+    EXPECT_FALSE(On("FlowCanvas/LoseScreen/Panel")) << "a won level is finished";
+    EXPECT_EQ(Count("MultisceneLevelManagement.LevelManager.OnLoseGame"), 0);
+}
+
+TEST_F(ChapterScreensTest, KeysAreTheMainFlowsAndCheatsComeOnlyWithTheDeveloperTools) {
+    // F4 in a run without the developer tools: no cheat keys in the scenes.
+    world->input().Tap(platform::Key::F4);
+    Frames(2);
+    EXPECT_EQ(Count("MultisceneLevelManagement.LevelManager.OnWinGame"), 0);
+    // Space taps to play.
+    world->input().Tap(platform::Key::Space);
+    Frames(2);
+    EXPECT_EQ(Count("TapToPlay.OnTapped"), 1);
+    // Lose; Enter retries.
+    Gloopa::GameplayManager::OnBallHitSpike.Raise();
+    ASSERT_TRUE(On("FlowCanvas/LoseScreen/Panel"));
+    world->input().Tap(platform::Key::Return);
+    Frames(3);
+    EXPECT_EQ(Count("LoseScreen.OnRetryButton"), 1);
+    ASSERT_EQ(ActiveSceneName(), "ChapterLevel1");
+    // With the developer tools, F4 wins the level once.
+    ASSERT_GT(Gloopa::SpawnDeveloperTools(*world), 0);
+    Frames(1);
+    world->input().Tap(platform::Key::F4);
+    Frames(2);
+    EXPECT_EQ(Count("MultisceneLevelManagement.LevelManager.OnWinGame"), 1);
+    ASSERT_TRUE(On("FlowCanvas/WinScreen/Panel"));
+    // Space waits for the next button (held back for the progress bar).
+    world->input().Tap(platform::Key::Space);
+    Frames(2);
+    EXPECT_EQ(Count("WinScreen.OnNextButton"), 0);
+    Seconds(2.5f);
+    ASSERT_TRUE(On("FlowCanvas/WinScreen/Panel/NextButton"));
+    world->input().Tap(platform::Key::Space);
+    Frames(3);
+    EXPECT_EQ(Count("WinScreen.OnNextButton"), 1);
+    EXPECT_EQ(ActiveSceneName(), "ChapterLevel2");
 }
 
 TEST_F(ChapterScreensTest, ShowSwitchesOnEveryDirectChildAndLeavesGrandchildren) {

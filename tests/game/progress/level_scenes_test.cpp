@@ -141,9 +141,10 @@ TEST_P(LevelSceneTest, TowerOfStagesEndingInTheEndStage) {
         for (int t = 0; t < 12; ++t)
             spikes += Has(TagsAt(t * 30.f, s->stageHeight() + 0.5f), "Spike") ? 1 : 0;
     }
-    // The first level teaches the drop alone; every later one has spikes on
-    // at least half of its stages.
-    if (GetParam() == "Level1")
+    // The first level a fresh profile plays ("Level2": the first game scene
+    // asks for the level after the saved 0) teaches the drop alone; every
+    // other one has spikes on at least half of its stages.
+    if (GetParam() == "Level2")
         EXPECT_EQ(spikes, 0);
     else
         EXPECT_GE(spikes, (static_cast<int>(stages.size()) - 1) / 2);
@@ -165,7 +166,7 @@ TEST_P(StartInLevelSceneTest, KeepsAndContinuesTheStoredProgress) {
     EXPECT_GT(Gloopa::GameManager::LevelCount, 3);
     auto* screens = world->FindObjectOfType<Gloopa::CanvasManager>();
     ASSERT_NE(screens, nullptr);
-    EXPECT_EQ(screens->levelLabel1->text, "Level 4");
+    EXPECT_EQ(screens->levelLabel1->text, "Level " + GetParam().substr(5)) << "the level's own number";
 
     screens->NextLevelButtonPress();
     EXPECT_EQ(prefs().GetInt("CurrentLevel"), 4);

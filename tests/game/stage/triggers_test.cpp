@@ -13,6 +13,8 @@
 #include "game/stage/triggers/sequential_buttons.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
+#include "platform/gfx/renderer.h"
+#include "platform/ui/text_label.h"
 
 using namespace platform;
 using namespace Gloopa;
@@ -115,6 +117,10 @@ TEST_F(TriggerWorld, MultiPressButtonActivatesOnThePressThatUsesUpItsCountAndSho
             int shown = 0;
             for (auto& m : b->pressMarks) shown += m->activeSelf() ? 1 : 0;
             EXPECT_EQ(shown, std::max(0, std::min(5, b->activationCount))) << "marks show the presses left";
+            ASSERT_TRUE(b->pressesLeftLabel);
+            EXPECT_EQ(b->pressesLeftLabel->text,
+                      b->activationCount > 0 ? std::to_string(b->activationCount) : std::string())
+                << "and so does the number over it";
         }
         // No reset of its own: once reset from outside, the next press activates it again.
         b->Deactivate();
@@ -250,6 +256,44 @@ TEST_F(TriggerWorld, SequenceResetPlaysTheReleaseOnlyOnPressedButtons) {
     EXPECT_EQ(CapState(m[2]), "Released");
     EXPECT_FALSE(m[0]->Activated());
     EXPECT_FALSE(m[2]->Activated());
+}
+
+// A wrong press flashes every member red for a moment (their own colours come
+// back after) and raises OnWrongPress for the buzz; a right press does neither.
+TEST_F(TriggerWorld, WrongPressInASequenceFlashesTheButtonsRedAndBuzzes) {
+    Record(SequentialButtons::OnWrongPress);
+    std::vector<Gloopa::Button*> m;
+    for (int i = 0; i < 2; ++i)
+        m.push_back(FromTemplate<Gloopa::Button>("elements/button", "S" + std::to_string(i)));
+    world->BeginBuild();
+    auto* seq = world->CreateObject("Sequence")->AddComponent<SequentialButtons>();
+    for (auto* b : m) seq->buttons.emplace_back(b);
+    world->EndBuild();
+    Frames(1);
+    std::vector<Renderer*> renderers;
+    std::vector<Color> own;
+    for (auto* b : m)
+        for (Renderer* r : b->gameObject()->GetComponentsInChildren<Renderer>()) {
+            renderers.push_back(r);
+            own.push_back(r->GetMaterial().color());
+        }
+    ASSERT_FALSE(renderers.empty());
+    auto allRed = [&] {
+        for (Renderer* r : renderers)
+            if (r->GetMaterial().color() != seq->wrongPressColor) return false;
+        return true;
+    };
+    Press(m[1]);  // the second first: wrong
+    EXPECT_EQ(Count("SequentialButtons.OnWrongPress"), 1);
+    EXPECT_TRUE(allRed());
+    Seconds(0.3f);
+    EXPECT_TRUE(allRed());
+    Seconds(0.3f);
+    for (size_t i = 0; i < renderers.size(); ++i) EXPECT_EQ(renderers[i]->GetMaterial().color(), own[i]);
+    Press(m[0]);  // right
+    Frames(1);
+    EXPECT_EQ(Count("SequentialButtons.OnWrongPress"), 1);
+    EXPECT_FALSE(allRed());
 }
 
 TEST_F(TriggerWorld, DoorOpensOnEveryActivationOfItsTriggerAndNeverWithout) {

@@ -1,4 +1,5 @@
 // Hatches and wall holes: who they let through, the fixed sink, the gate's re-arm.
+#include <algorithm>
 #include <cmath>
 
 #include "game/stage/shape_gates/slime_door.h"
@@ -92,15 +93,48 @@ TEST_F(WallHoleTest, OnlyTheMatchingSideAndShapeGoThrough) {
 TEST_F(WallHoleTest, GateStaysClosedUntilHalfASecondAfterThePassage) {
     Arrive(1.f);
     ASSERT_TRUE(RunUntil("WallHoleTransition.OnEndHoleTransition"));
+    const float endedAt = platform::Time::time();
     auto* door = world->FindObjectOfType<Gloopa::SlimeDoor>();
     ASSERT_NE(door, nullptr);
     EXPECT_FALSE(door->Active());
     Arrive(1.f);  // about 0.07 s after the end
     EXPECT_EQ(Count("WallHoleTransition.OnStartHoleTransition"), 1);
-    Seconds(0.5f);
-    EXPECT_TRUE(door->Active());
-    Arrive(1.f);
-    EXPECT_EQ(Count("WallHoleTransition.OnStartHoleTransition"), 2);
+    // The ball stays in the hole's trigger: it is taken as the gate frees.
+    ASSERT_TRUE(RunUntil("WallHoleTransition.OnStartHoleTransition", 2, 1.f));
+    EXPECT_GE(platform::Time::time() - endedAt, 0.5f - kFrame);
+}
+
+// A ball of the right shape that comes in the wrong way is refused once per
+// stay (the wall shakes, OnHoleRefused for the sound) and goes through as soon
+// as the player swerves the right way, without leaving the trigger.
+TEST_F(WallHoleTest, ARefusedBallGoesThroughOnceItSwervesTheRightWayWhileItStays) {
+    Record(Gloopa::WallHoleTransition::OnHoleRefused);
+    auto* hole = world->FindObjectOfType<Gloopa::WallHoleTransition>();
+    ASSERT_NE(hole, nullptr);
+    platform::Transform* panel = hole->transform()->parent()->Find("Wall/Panel");
+    ASSERT_NE(panel, nullptr);
+    const Vec3 rest = panel->localPosition();
+    Arrive(-1.f);
+    EXPECT_EQ(Count("WallHoleTransition.OnHoleRefused"), 1);
+    float reach = 0;
+    for (int i = 0; i < 30; ++i) {
+        reach = std::max(reach, std::fabs(panel->localPosition().x - rest.x));
+        Frames(1);
+    }
+    EXPECT_GT(reach, 0.03f) << "the wall shakes";
+    EXPECT_EQ(panel->localPosition(), rest) << "and settles back";
+    EXPECT_EQ(Count("WallHoleTransition.OnHoleRefused"), 1) << "once per stay";
+    EXPECT_EQ(Count("WallHoleTransition.OnStartHoleTransition"), 0);
+
+    ball->side = 1.f;  // the player swerves towards the hole
+    Frames(2);
+    EXPECT_EQ(Count("WallHoleTransition.OnStartHoleTransition"), 1);
+
+    // Not swerving at all (no side yet) is no refusal.
+    ASSERT_TRUE(RunUntil("WallHoleTransition.OnEndHoleTransition"));
+    Seconds(0.6f);
+    Arrive(0.f);
+    EXPECT_EQ(Count("WallHoleTransition.OnHoleRefused"), 1);
 }
 
 }  // namespace

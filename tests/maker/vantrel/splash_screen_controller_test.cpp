@@ -195,3 +195,39 @@ TEST_F(SplashTest, LoadWaitsThePauseAndAlwaysATenthOfASecondMore) {
         EXPECT_EQ(loads.size(), 1u) << "the sequence runs once";
     }
 }
+
+// A tap gives the logos way: the one showing goes at once and the rest are
+// passed over; both announcements still come, in order, and the load follows
+// after its pause.
+TEST_F(SplashTest, ATapGivesTheLogosWayAndTheAnnouncementsStillComeInOrder) {
+    for (bool key : {false, true}) {
+        SCOPED_TRACE(key ? "Space" : "tap");
+        loads.clear();
+        groups.clear();
+        started = allShown = 0;
+        SplashLogo* first = AddLogo(1.f, 2.f);
+        SplashLogo* second = AddLogo(1.f, 2.f);
+        AddController({first, second});
+        Run(1.5f);  // the first logo is up
+        ASSERT_EQ(started, 1);
+        ASSERT_GT(groups[0]->alpha, 0.f);
+        if (key)
+            w.input().Tap(Key::Space);
+        else
+            w.input().Press({100, 100});
+        const double tappedAt = w.clock().time;
+        const std::vector<Frame> frames = Run(1.f);
+        if (!key) w.input().Release({100, 100});
+        ASSERT_EQ(allShown, 1);
+        EXPECT_GT(allShownAt, startedAt);
+        EXPECT_LE(allShownAt - tappedAt, 3 * kDt) << "at once";
+        for (const Frame& f : frames) EXPECT_EQ(f.alphas[1], 0.f) << "the second logo is passed over";
+        EXPECT_EQ(frames.back().alphas[0], 0.f);
+        ASSERT_EQ(loads.size(), 1u);
+        const double loadAt = std::stod(loads[0].substr(5));
+        EXPECT_GE(loadAt - allShownAt, 0.1 - 1e-4);
+        // The splash scene is gone with the load; the next case builds anew.
+        w.LoadScene("Splash");
+        w.FlushSceneLoads();
+    }
+}

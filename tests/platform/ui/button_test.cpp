@@ -121,11 +121,14 @@ TEST(Button, ListenersAndPressedState) {
     s.a->interactable = false;
     Tap(s.w, at);
     EXPECT_EQ(s.clicksA, 2);
-    // A press and release between two frames still clicks (a quick tap).
+    // A press and release between two frames still clicks (a quick tap):
+    // pressed in the first frame, released and clicked in the next.
     s.a->interactable = true;
     s.a->onClick.AddListener(&other, [&other] { ++other; });
     s.w.input().Press(at);
     s.w.input().Release(at);
+    s.w.Step(1.f / 60.f);
+    EXPECT_EQ(other, 1);
     s.w.Step(1.f / 60.f);
     EXPECT_EQ(other, 2);
 }

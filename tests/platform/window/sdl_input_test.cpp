@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,6 +89,66 @@ TEST_F(SdlInputTest, RealFingerKeepsTheFirstTouchAndTheMouseStaysAMouse) {
     Frame({MouseButton(false, 50, 10), Finger(SDL_FINGERUP, 77, 0.5f, 0.5f)});
     Frame({});
     EXPECT_EQ(input.touchCount(), 0);
+}
+
+// Two fingers: the first drives the primary button by its id; a second one
+// resting on the screen neither takes it over nor keeps the first from
+// pressing again.
+TEST_F(SdlInputTest, RestingSecondFingerNeitherTakesNorBlocksThePrimaryButton) {
+    Frame({Finger(SDL_FINGERDOWN, 11, 0.2f, 0.5f)});
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    const int first = input.primaryFingerId();
+    Frame({Finger(SDL_FINGERDOWN, 22, 0.8f, 0.5f)});
+    EXPECT_EQ(input.primaryFingerId(), first);
+    EXPECT_FALSE(input.GetMouseButtonDown(0));
+    Frame({Finger(SDL_FINGERMOTION, 22, 0.9f, 0.5f)});
+    EXPECT_EQ(input.mousePosition(), Vec2(0.2f * 540, 480)) << "the second finger does not move the pointer";
+    Frame({Finger(SDL_FINGERUP, 11, 0.2f, 0.5f)});
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    EXPECT_EQ(input.primaryFingerId(), -1) << "the resting finger does not take over";
+    Frame({Finger(SDL_FINGERDOWN, 33, 0.4f, 0.5f)});
+    EXPECT_TRUE(input.GetMouseButtonDown(0)) << "a new press with the other finger still resting";
+    EXPECT_EQ(input.touchCount(), 2);
+    ASSERT_NE(input.FindTouch(input.primaryFingerId()), nullptr);
+    EXPECT_EQ(input.FindTouch(input.primaryFingerId())->position, Vec2(0.4f * 540, 480));
+    Frame({Finger(SDL_FINGERMOTION, 33, 0.5f, 0.5f)});
+    EXPECT_TRUE(input.GetMouseButton(0));
+    EXPECT_EQ(input.mousePosition(), Vec2(270, 480));
+}
+
+// A press and a release that reach us between two frames: the press in one
+// frame, the release in the next, so the tap counts (finger or mouse).
+TEST_F(SdlInputTest, PressAndReleaseBetweenTwoFramesGiveAStartAndATap) {
+    for (bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "mouse" : "finger");
+        if (mouse)
+            Frame({MouseButton(true, 100, 100), MouseButton(false, 100, 100)});
+        else
+            Frame({Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f), Finger(SDL_FINGERUP, 5, 0.5f, 0.5f)});
+        EXPECT_TRUE(input.GetMouseButtonDown(0));
+        EXPECT_FALSE(input.GetMouseButtonUp(0));
+        ASSERT_EQ(input.touchCount(), 1);
+        EXPECT_EQ(input.GetTouch(0).phase, platform::TouchPhase::Began);
+        Frame({});
+        EXPECT_FALSE(input.GetMouseButtonDown(0));
+        EXPECT_TRUE(input.GetMouseButtonUp(0));
+        ASSERT_EQ(input.touchCount(), 1);
+        EXPECT_EQ(input.GetTouch(0).phase, platform::TouchPhase::Ended);
+        Frame({});
+        EXPECT_EQ(input.touchCount(), 0);
+        EXPECT_FALSE(input.GetMouseButtonUp(0));
+    }
+    // Two quick taps in one frame come out one after the other, in order.
+    Frame({Finger(SDL_FINGERDOWN, 5, 0.1f, 0.5f), Finger(SDL_FINGERUP, 5, 0.1f, 0.5f),
+           Finger(SDL_FINGERDOWN, 6, 0.9f, 0.5f), Finger(SDL_FINGERUP, 6, 0.9f, 0.5f)});
+    std::vector<std::string> seen;
+    for (int f = 0; f < 5; ++f) {
+        if (input.GetMouseButtonDown(0))
+            seen.push_back("down " + std::to_string(int(input.mousePosition().x)));
+        if (input.GetMouseButtonUp(0)) seen.push_back("up " + std::to_string(int(input.mousePosition().x)));
+        Frame({});
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 54", "up 54", "down 486", "up 486"}));
 }
 
 TEST_F(SdlInputTest, RightButtonIsNoFinger) {
