@@ -232,9 +232,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
 }
 
 std::string DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    return "/data";  // the page mounts IndexedDB there (platform/window/web/pre.js)
+#else
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/gloopa";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/gloopa";
     return "gloopa-data";
+#endif
 }
 
 }  // namespace gloopa_app

@@ -7,11 +7,23 @@
 
 #include "platform/core/disk_full.h"
 #include "platform/core/log.h"
+#include "platform/core/store_commit.h"
 #include "platform/core/world.h"
 
 namespace platform {
 
 namespace {
+
+// The browser build's SQLite has no WAL (no shared memory there): its commits
+// go through a rollback journal, which the data folder's write-back never sees
+// half-done (it runs after the commit).
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalModePragma = "PRAGMA journal_mode=DELETE";
+constexpr const char* kJournalMode = "delete";
+#else
+constexpr const char* kJournalModePragma = "PRAGMA journal_mode=WAL";
+constexpr const char* kJournalMode = "wal";
+#endif
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
@@ -164,7 +176,7 @@ Prefs::OpenResult Prefs::OpenFile(std::string& why) {
     // syncs the log on every commit, so neither a killed process nor a power
     // cut loses a save that was reported written (writes are a few per level).
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+    rc = sqlite3_prepare_v2(db_, kJournalModePragma, -1, &st, nullptr);
     std::string mode;
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);
@@ -187,7 +199,7 @@ Prefs::OpenResult Prefs::OpenFile(std::string& why) {
         return OpenResult::Busy;
     }
     // SQLite keeps the old mode when it cannot create the log beside the file.
-    if (rc != SQLITE_OK || mode != "wal") return readOnly("its folder is not writable");
+    if (rc != SQLITE_OK || mode != kJournalMode) return readOnly("its folder is not writable");
     rc = Exec(db_, "PRAGMA synchronous=FULL");
     if (rc == SQLITE_OK) rc = Exec(db_, kSchema);
     if (rc == SQLITE_OK) rc = ReadAll(db_);
@@ -306,6 +318,7 @@ void Prefs::EndGroup() {
     // The commit is on file: this is the one place every commit ends.
     ++commits_;
     for (const auto& hook : afterCommit_) hook();
+    NotifyStoreCommitted();  // (the browser writes the data folder back)
 }
 
 void Prefs::Write(const std::string& key, const Value& v) {

@@ -7,6 +7,7 @@
 #include "platform/core/disk_full.h"
 #include "platform/core/file_aside.h"
 #include "platform/core/log.h"
+#include "platform/core/store_commit.h"
 
 namespace platform::sdk {
 
@@ -144,7 +145,8 @@ void SqliteEventStore::Write(const SdkRecord& r) {
     sqlite3_bind_text(insert_, 5, params.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(insert_, 6, r.frame);
     sqlite3_bind_double(insert_, 7, r.time);
-    if (sqlite3_step(insert_) != SQLITE_DONE && !warned_) {
+    const bool written = sqlite3_step(insert_) == SQLITE_DONE;
+    if (!written && !warned_) {
         // A full disk or a locked file loses analytics, not the game: say so once.
         warned_ = true;
         if (IsDiskFullCode(sqlite3_errcode(db_)))
@@ -156,6 +158,7 @@ void SqliteEventStore::Write(const SdkRecord& r) {
     // Trimming the oldest after every tenth of the limit keeps the file
     // within a tenth of it.
     if (++sincePrune_ >= std::max(1LL, maxRows_ / 10)) Prune();
+    if (written) NotifyStoreCommitted();
 }
 
 }  // namespace platform::sdk

@@ -1,11 +1,10 @@
 #include "platform/window/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/window/gl_api.h"
 
 namespace platform {
 
@@ -36,6 +35,13 @@ unsigned Compile(GLenum type, const std::string& src, std::string& error) {
     }
     return s;
 }
+
+// The browser's WebGL 2 takes GLSL ES 3.00 only; the desktop takes 3.30 core.
+#ifdef __EMSCRIPTEN__
+constexpr bool kEsShaders = true;
+#else
+constexpr bool kEsShaders = false;
+#endif
 
 void SetColor3(int loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 void SetColor4(int loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
@@ -86,7 +92,7 @@ bool GlRenderer::LoadMeshProgram(MeshProgram& p, const std::string& vert, const 
         defines += "#define " + v.substr(0, space) + " 1\n";
         v = space == std::string::npos ? "" : v.substr(space + 1);
     }
-    p.id = BuildProgram(vert, frag, defines, false, error);
+    p.id = BuildProgram(vert, frag, defines, kEsShaders, error);
     if (!p.id) {
         error = std::string("mesh shader ") + variant + ": " + error;
         return false;
@@ -130,9 +136,9 @@ Status GlRenderer::Init(const std::string& dir) {
         !LoadMeshProgram(litInstanced_, meshV, meshF, "LIT INSTANCED", err) ||
         !LoadMeshProgram(unlitInstanced_, meshV, meshF, "UNLIT INSTANCED", err))
         return Status::Error(err);
-    skyProgram_ = BuildProgram(skyV, skyF, "", false, err);
+    skyProgram_ = BuildProgram(skyV, skyF, "", kEsShaders, err);
     if (!skyProgram_) return Status::Error("sky shader: " + err);
-    softProgram_ = BuildProgram(softV, softF, "", false, err);
+    softProgram_ = BuildProgram(softV, softF, "", kEsShaders, err);
     if (!softProgram_) return Status::Error("soft shader: " + err);
     skyInvVp_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
     skyCam_ = glGetUniformLocation(skyProgram_, "uCameraPosition");
@@ -144,6 +150,7 @@ Status GlRenderer::Init(const std::string& dir) {
 
     // The phone build compiles the same files as GLSL ES 3.0; check that they
     // still do, where the driver takes ES shaders (Mesa does).
+#ifndef __EMSCRIPTEN__
     if (epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) {
         struct Variant {
             const std::string *v, *f;
@@ -164,6 +171,7 @@ Status GlRenderer::Init(const std::string& dir) {
                 Log::Warning("Shader does not compile as GLSL ES 3.0: " + esErr);
         }
     }
+#endif
 
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
