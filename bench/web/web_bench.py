@@ -3,14 +3,17 @@
 
   1. transfer size: each file of build/web gzip-compressed (level 9, as a static
      host would serve it pre-compressed), and the total;
-  2. load to first frame: from navigation start to the end of the first
-     animation frame in which the game drew (its first WebGL draw call), on a
-     fresh profile with nothing cached, RUNS times;
-  3. CPU time of a frame inside the page: performance.now() around every
-     requestAnimationFrame callback (the game's main loop runs in one) from the
-     first drawn frame to the closing line, while the autoplay plays LEVELS
-     levels from Level1; median and 99th percentile per run and over all runs;
-  4. peak wasm memory: the largest wasm memory buffer seen over those runs;
+  2. load to first frame: from navigation start to the end of the game's
+     first frame (the host's Module.gloopaStats.firstFrameMs; the probe's end
+     of the first animation frame with a WebGL draw call as a cross-check), on
+     a fresh profile with nothing cached, RUNS times;
+  3. CPU time of a frame inside the page, while the autoplay plays LEVELS
+     levels from Level1: the web host's performance.now() around each game
+     frame (Module.gloopaStats), and as a cross-check performance.now() around
+     every requestAnimationFrame callback from the first drawn frame on (the
+     browser's main-loop glue included); median and 99th percentile per run
+     and over all runs;
+  4. peak wasm memory: the largest wasm heap seen over those runs;
   5. the desktop window's CPU frame in the same sitting, for comparison:
      build/release/bench/window_bench (under xvfb-run when there is no display).
 
@@ -103,23 +106,19 @@ def transfer_sizes(build):
 
 
 def one_run(origin, levels, timeout):
+    """(host figures or None, probe figures, closing line, page errors) of one fresh page."""
     with Chromium() as browser:
         page = browser.new_page(phone=True, init_script=PROBE)
         page.navigate(f"{origin}/index.html?autoplay=1&scene=Level1&levels={levels}", timeout=120)
-        start = time.monotonic()
-        first = None
-        while first is None:
-            # Polled while it plays; the wasm memory is also read here in case
-            # no frame ran since it last grew.
-            if time.monotonic() - start > timeout:
-                raise TimeoutError(f"no first frame in {timeout}s")
-            first = page.evaluate("window.__bench.firstFrameEnd >= 0 ? window.__bench.firstFrameEnd : null")
-            time.sleep(0.2)
         end = wait_closing(page, timeout)
         page.evaluate("window.__bench.done = true")
         probe = page.evaluate("(() => { const b = window.__bench; return {firstDraw: b.firstDraw,"
                               " firstFrameEnd: b.firstFrameEnd, frames: b.frames, peakMemory: b.peakMemory}; })()")
-        return probe, end, page.errors
+        # The web host's own figures: performance.now() around each game frame,
+        # the time its first frame ended, the largest wasm heap.
+        host = page.evaluate("(() => { const s = window.Module && Module.gloopaStats; return s ? {frames: s.frameMs,"
+                             " firstFrame: s.firstFrameMs, peakMemory: s.peakMemoryBytes} : null; })()")
+        return host, probe, end, page.errors
 
 
 def window_bench(exe):
@@ -157,28 +156,40 @@ def main():
     print("== load:", open("/proc/loadavg").read().split()[:3])
     transfer_sizes(build)
     server = StaticServer(build)
-    loads, medians, p99s, every, peak = [], [], [], [], 0
+    loads, every, peak = [], [], 0
+    raf_loads, raf_every = [], []
     try:
         print(f"-- the page, {args.runs} runs of {args.levels} levels with autoplay, phone 390x844 @3")
         for i in range(args.runs):
-            probe, end, errors = one_run(server.origin, args.levels, timeout=60 + 40 * args.levels)
-            frames = probe["frames"]
-            loads.append(probe["firstFrameEnd"])
-            medians.append(statistics.median(frames))
-            p99s.append(percentile(frames, 99))
-            every += frames
+            host, probe, end, errors = one_run(server.origin, args.levels, timeout=60 + 40 * args.levels)
+            raf = probe["frames"]
+            raf_loads.append(probe["firstFrameEnd"])
+            raf_every += raf
             peak = max(peak, probe["peakMemory"])
-            print(f"   run {i + 1}: first frame at {probe['firstFrameEnd']:.0f} ms (first draw call "
-                  f"{probe['firstDraw']:.0f} ms); {len(frames)} frames, median {medians[-1]:.2f} ms, "
-                  f"p99 {p99s[-1]:.2f} ms, max {max(frames):.1f} ms; wasm memory {probe['peakMemory'] / 2**20:.1f} MB; "
-                  f"won {end['won']} lost {end['lost']}" + (f"; page errors: {errors[:2]}" if errors else ""),
-                  flush=True)
+            line = f"   run {i + 1}: won {end['won']} lost {end['lost']}; "
+            if host:
+                frames = host["frames"]
+                loads.append(host["firstFrame"])
+                every += frames
+                peak = max(peak, host["peakMemory"])
+                line += (f"first frame {host['firstFrame']:.0f} ms; {len(frames)} frames, median "
+                         f"{statistics.median(frames):.2f} ms, p99 {percentile(frames, 99):.2f} ms, "
+                         f"max {max(frames):.1f} ms; ")
+            line += (f"[rAF callbacks: first drawn {probe['firstFrameEnd']:.0f} ms, median "
+                     f"{statistics.median(raf):.2f} ms, p99 {percentile(raf, 99):.2f} ms]; "
+                     f"wasm memory {max(probe['peakMemory'], host['peakMemory'] if host else 0) / 2**20:.1f} MB")
+            print(line + (f"; page errors: {errors[:2]}" if errors else ""), flush=True)
     finally:
         server.close()
+    if not loads:  # a page without the host's figures: the probe's
+        loads, every = raf_loads, raf_every
+        print("   (the page has no Module.gloopaStats: figures from the animation frame callbacks)")
     print(f"   load to first frame: median {statistics.median(loads):.0f} ms, "
           f"best {min(loads):.0f}, worst {max(loads):.0f}   (goal <= 2000 ms)")
     print(f"   frame CPU over all {len(every)} frames: median {statistics.median(every):.2f} ms, "
           f"p99 {percentile(every, 99):.2f} ms   (goal < 8 ms, <= 3x desktop)")
+    print(f"   the same from the animation frame callbacks around it: median {statistics.median(raf_every):.2f} ms, "
+          f"p99 {percentile(raf_every, 99):.2f} ms, first drawn frame median {statistics.median(raf_loads):.0f} ms")
     print(f"   peak wasm memory: {peak / 2**20:.1f} MB   (goal <= 64 MB)")
     print()
     window_bench(args.window_bench)
