@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The web build played in a real browser: headless Chromium emulating a phone
-(390x844 CSS px, device scale 3, touch), driven through the DevTools protocol
-(see cdp.py for why the protocol and not WebDriver).
+(390x844 CSS px, touch; device scale 3 for the touch test and the picture, 1
+for the autoplay runs), driven through the DevTools protocol (see cdp.py for
+why the protocol and not WebDriver).
 
   - a tap starts the level and a sideways touch drag steers the ball;
   - the autoplay wins two levels, and a reload goes on from the saved level;
@@ -29,11 +30,16 @@ from gloopa_page import (is_event, picture_stats, saved_prefs, trace,  # noqa: E
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-# Game time is real time in the page: two levels take about 40 s, and
-# software WebGL on a busy machine slows the first load.
-LOAD_TIMEOUT = 90
-RUN_TIMEOUT = 240
-WHOLE_RUN_TIMEOUT = 1200
+# Game time is real time in the page, but a frame longer than 1/15 s counts
+# as 1/15 s: where software WebGL draws a few frames a second, the game runs
+# slower than real time. Two levels take 40 s of game time.
+LOAD_TIMEOUT = 120
+RUN_TIMEOUT = 420
+WHOLE_RUN_TIMEOUT = 1800
+# The runs that only play and save draw at one device pixel per CSS pixel:
+# software WebGL fills a ninth of the pixels, so they run near real time on
+# two cores. The touch test and the screenshot keep the phone's scale of 3.
+PLAY_SCALE = 1
 
 
 class Failure(AssertionError):
@@ -144,7 +150,7 @@ def touch_drag_steers(ctx):
 def autoplay_wins_two_levels_and_reload_resumes(ctx):
     """?autoplay=1&levels=2 wins two levels; a reload goes on from the saved level."""
     with Chromium() as browser:
-        page = browser.new_page(ctx.url("autoplay=1&levels=2&trace=1"), phone=True)
+        page = browser.new_page(ctx.url("autoplay=1&levels=2&trace=1"), phone=True, scale=PLAY_SCALE)
         first = wait_closing(page, RUN_TIMEOUT)
         check(first["won"] == 2 and first["lost"] == 0, f"closing line {first}: not two levels won")
         check(first.get("errors", 0) == 0, f"closing line {first}: errors")
@@ -173,7 +179,7 @@ def autoplay_wins_two_levels_and_reload_resumes(ctx):
 def closed_tab_keeps_first_credit(ctx):
     """The tab closed the moment the first win's coins are credited keeps the win and the coins."""
     with Chromium() as browser:
-        page = browser.new_page(ctx.url("autoplay=1&levels=2&trace=1"), phone=True)
+        page = browser.new_page(ctx.url("autoplay=1&levels=2&trace=1"), phone=True, scale=PLAY_SCALE)
         played = level_scene(page)
         won = page.wait_console(lambda l: is_event(l, "GameplayManager.OnLevelEnded"), RUN_TIMEOUT,
                                 "first win (GameplayManager.OnLevelEnded)")
@@ -188,9 +194,10 @@ def closed_tab_keeps_first_credit(ctx):
         prefs = saved_prefs(probe)
         check(prefs is not None, "no prefs.db in IndexedDB after the tab closed")
         check(prefs.get("Currency") == credited,
-              f"saved Currency={prefs.get('Currency')} after the tab closed, {credited} were credited")
+              f"the tab closed {closed_after} console lines after the credit of {credited} coins; "
+              f"the saves in IndexedDB hold {prefs}")
 
-        again = browser.new_page(ctx.url("autoplay=1&levels=1&trace=1"), phone=True)
+        again = browser.new_page(ctx.url("autoplay=1&levels=1&trace=1"), phone=True, scale=PLAY_SCALE)
         next_level = level_scene(again)
         check(next_level != played, f"the reopened game plays {next_level} again: the win was lost")
         end = wait_closing(again, RUN_TIMEOUT)

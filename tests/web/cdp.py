@@ -342,15 +342,16 @@ class Chromium:
     def version(self):
         return self.conn.call("Browser.getVersion").get("product", "?")
 
-    def new_page(self, url="about:blank", phone=False, init_script=None):
-        """A new tab: the console and errors are recorded from the start, then url loads."""
+    def new_page(self, url="about:blank", phone=False, init_script=None, scale=None):
+        """A new tab: the console and errors are recorded from the start, then url loads.
+        phone: the phone's screen and touch; scale: another device scale for it."""
         tid = self.conn.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         sid = self.conn.call("Target.attachToTarget", {"targetId": tid, "flatten": True})["sessionId"]
         page = Page(self.conn, tid, sid)
         page.call("Runtime.enable")
         page.call("Page.enable")
         if phone:
-            emulate_phone(page)
+            emulate_phone(page, scale)
         if init_script:
             page.call("Page.addScriptToEvaluateOnNewDocument", {"source": init_script})
         if url != "about:blank":
@@ -398,8 +399,9 @@ class Chromium:
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
 
 
-def emulate_phone(page):
-    page.call("Emulation.setDeviceMetricsOverride", {**PHONE, "screenOrientation":
+def emulate_phone(page, scale=None):
+    metrics = {**PHONE, "deviceScaleFactor": scale or PHONE["deviceScaleFactor"]}
+    page.call("Emulation.setDeviceMetricsOverride", {**metrics, "screenOrientation":
                                                      {"type": "portraitPrimary", "angle": 0}})
     page.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
