@@ -12,6 +12,7 @@
 #include "game/level_management/monoscene/level_manager.h"
 #include "game/level_management/multiscene/level_manager.h"
 #include "game/progress/game_manager.h"
+#include "game/shop/skin_shop.h"
 #include "game/stage/gameplay_manager.h"
 #include "game/template_screens/win_screen.h"
 #include "maker/vantrel/splash_screen_controller.h"
@@ -44,6 +45,8 @@ void AnalyticsLogs::Start() {
     // A level of the main flow begins for the player when its start screen
     // closes (on a tap, or at once after the first level): report the start.
     subs_.push_back(CanvasManager::OnStartScreenClosed.Subscribe(this, &AnalyticsLogs::LevelStarted));
+    // Coins spent in the skin shop.
+    subs_.push_back(Gloopa::Shop::SkinShop::OnSkinBought.Subscribe(this, &AnalyticsLogs::SkinBought));
 }
 
 void AnalyticsLogs::OnDestroy() { subs_.clear(); }
@@ -93,6 +96,11 @@ void AnalyticsLogs::MainFlowLevelEnded() {
     // In a chapter flow the same level end becomes that flow's win, which
     // reports it.
     if (!Gloopa::ChapterFlow::HasLevel()) LevelFinished();
+}
+
+void AnalyticsLogs::SkinBought(int price, std::string skinId) {
+    Kpi("skin bought");
+    AnalyticsManager::LogCurrencyUseEvent(static_cast<float>(price), "Skin", skinId);
 }
 
 void AnalyticsLogs::TappedNext() {

@@ -34,6 +34,8 @@ class AnalyticsLogs : public platform::Component {
     /// chapter flow plays the level (its win reports it instead).
     void MainFlowLevelEnded();
     void TappedNext();
+    /// A skin bought in the shop: the coins spent on it.
+    void SkinBought(int price, std::string skinId);
 
     /// Number shown to the player for the level being played: the chapter
     /// flow's fake level, or the main flow's progress counter + 1.

@@ -148,32 +148,41 @@ void AutoplayBot::Decide() {
 
 bool AutoplayBot::TapButtons() {
     if (buttonCooldown_ > 0) return false;
-    // "TapButton": the chapter flows' tap-to-play overlay.
-    for (const char* name : {"NextButton", "RetryButton", "StartButton", "TapButton"}) {
-        platform::Button* b = FindPressable(world_, name);
-        if (!b) continue;
-        auto* rt = b->GetComponent<platform::RectTransform>();
-        if (!rt) continue;
-        const platform::ui::Rect r = platform::ui::ScreenRectOf(rt);
-        if (r.size().x <= 0 || r.size().y <= 0) continue;
-        if (b != seenButton_) {
-            seenButton_ = b;
-            seenFor_ = 0;
-        }
-        if (++seenFor_ < reactionFrames) return false;
-        if (fingerDown_) {
-            // Lift the steering finger first: a release and a press in one
-            // frame would not tap the button.
-            ReleaseFinger();
-            return true;
-        }
-        seenButton_ = nullptr;
-        PressAt(r.center());
-        tapReleaseIn_ = 1;
-        buttonCooldown_ = kButtonCooldown;
-        return true;
+    if (shop && !shopDone_) {
+        const Tap t = Shop();
+        if (t != Tap::NotThere) return t == Tap::Took;
+    }
+    // "TapButton": the chapter flows' tap-to-play overlay; "ResumeButton": the
+    // pause screen a lost window focus brings up.
+    for (const char* name : {"NextButton", "RetryButton", "StartButton", "TapButton", "ResumeButton"}) {
+        const Tap t = TryTap(FindPressable(world_, name));
+        if (t != Tap::NotThere) return t == Tap::Took;
     }
     return false;
+}
+
+AutoplayBot::Tap AutoplayBot::TryTap(platform::Button* b) {
+    if (!b) return Tap::NotThere;
+    auto* rt = b->GetComponent<platform::RectTransform>();
+    if (!rt) return Tap::NotThere;
+    const platform::ui::Rect r = platform::ui::ScreenRectOf(rt);
+    if (r.size().x <= 0 || r.size().y <= 0) return Tap::NotThere;
+    if (b != seenButton_) {
+        seenButton_ = b;
+        seenFor_ = 0;
+    }
+    if (++seenFor_ < reactionFrames) return Tap::Waiting;
+    if (fingerDown_) {
+        // Lift the steering finger first: a release and a press in one
+        // frame would not tap the button.
+        ReleaseFinger();
+        return Tap::Took;
+    }
+    seenButton_ = nullptr;
+    PressAt(r.center());
+    tapReleaseIn_ = 1;
+    buttonCooldown_ = kButtonCooldown;
+    return Tap::Took;
 }
 
 void AutoplayBot::Steer() {

@@ -11,6 +11,7 @@
 // the scene in any other way than a finger would.
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "app/human_hand.h"
 #include "platform/core/math.h"
@@ -45,10 +46,22 @@ class AutoplayBot {
     /// Frames a button must have been pressable before the bot taps it, like a
     /// player's reaction (also leaves the screens on view for screenshots).
     int reactionFrames = 36;
+    /// --shop: before the first level starts, open the skin shop, buy and wear
+    /// the cheapest skin the balance pays for (if any), and go back.
+    bool shop = false;
 
   private:
     void Decide();
     bool TapButtons();
+    /// What a button tap did this frame: the button is not there to tap, it is
+    /// on view but the reaction time runs (the bot may steer meanwhile), or the
+    /// finger went down or up for it (the frame's input is taken).
+    enum class Tap { NotThere, Waiting, Took };
+    /// Taps `b` once it has been on view for `reactionFrames`.
+    Tap TryTap(platform::Button* b);
+    /// The shop visit of --shop (autoplay_shopping.cpp): NotThere once there is
+    /// nothing (more) to do in the shop.
+    Tap Shop();
     void Steer();
     /// Heading the ball should go to on `stage` now.
     float TargetAngle(const Gloopa::Stage* stage);
@@ -62,6 +75,9 @@ class AutoplayBot {
     platform::Vec2 finger_{0};
     int tapReleaseIn_ = -1;  // frames until a button tap is released; -1 none
     int buttonCooldown_ = 0;
+    bool shopDone_ = false;
+    std::string shopTarget_;  // the skin the shop visit is for; "-": none
+    int shopBuyTaps_ = 0;
     const platform::Button* seenButton_ = nullptr;  // the button being waited on
     int seenFor_ = 0;                               // frames it has been pressable
     const Gloopa::Stage* stage_ = nullptr;          // the stage the waypoints below belong to

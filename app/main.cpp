@@ -14,6 +14,7 @@
 #include "app/level_report.h"
 #include "app/load_error_screen.h"
 #include "app/options.h"
+#include "app/query_options.h"
 #include "app/run_stats.h"
 #include "app/sound_setup.h"
 #include "game/cheats/developer_tools.h"
@@ -51,7 +52,12 @@ void CrashIfDue(const Options& o, const platform::World& w) {
 
 int main(int argc, char** argv) {
     std::string error;
+#ifdef __EMSCRIPTEN__
+    // The page passes its URL's query string as the only argument.
+    auto parsed = ParseQueryOptions(argc > 1 ? argv[1] : "", error);
+#else
     auto parsed = ParseOptions(argc, argv, error);
+#endif
     if (!parsed) {
         std::fprintf(stderr, "gloopa: %s\n%s", error.c_str(), UsageText());
         return 2;
@@ -64,6 +70,11 @@ int main(int argc, char** argv) {
 #ifndef GLOOPA_HAS_WINDOW
     opts.headless = true;
 #endif
+#ifdef __EMSCRIPTEN__
+    // A page cannot block in a loop of its own or start processes.
+    opts.headless = false;
+    opts.levelReport = false;
+#endif
     if (opts.levelReport) return RunLevelReport(argv[0], opts);
     const auto wallStart = std::chrono::steady_clock::now();
 
@@ -75,7 +86,10 @@ int main(int argc, char** argv) {
                      ec.message().c_str());
         return 1;
     }
+#ifndef __EMSCRIPTEN__
+    // (In the browser the console is the log: a file would grow in IndexedDB.)
     platform::Log::OpenFile(opts.dataDir + "/gloopa.log");
+#endif
     if (!opts.tracePath.empty() && !platform::EventTrace::Open(opts.tracePath)) {
         std::fprintf(stderr, "gloopa: cannot write trace file '%s'\n", opts.tracePath.c_str());
         return 1;
@@ -115,6 +129,7 @@ int main(int argc, char** argv) {
         RunStats stats;
         std::unique_ptr<AutoplayBot> bot;
         if (opts.autoplay) bot = std::make_unique<AutoplayBot>(world);
+        if (bot) bot->shop = opts.shop;
         if (bot && opts.human) bot->SetHumanHand(std::make_unique<HumanHand>(opts.humanLike, opts.seed));
 
         setup.StartFirstScene(world, opts);
@@ -169,6 +184,19 @@ int main(int argc, char** argv) {
                 wo.frameTime = [&](float measured) {
                     return replay.FrameTime(world.clock().frameCount + 1, measured);
                 };
+#ifdef __EMSCRIPTEN__
+            // RunWindow does not return in the browser: this frame of main
+            // stays as it is while the page runs. When the run stops, the
+            // closing line goes to the console as a headless run prints it.
+            wo.onStopped = [&] {
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
+                        .count();
+                platform::EventTrace::Close();
+                std::printf("%s\n", stats.SummaryJson(world, ms).c_str());
+                std::fflush(stdout);
+            };
+#endif
             LoadErrorScreen errorScreen(world);
             errorScreen.AfterFrame();  // the first scene may already have failed
             exitCode = platform::RunWindow(

@@ -43,6 +43,7 @@ const char* UsageText() {
     return "usage: gloopa [options]\n"
            "  --headless            run without a window (fixed 1/60 s frames)\n"
            "  --autoplay            the bot plays: start, steer, next on a win, retry on a death\n"
+           "  --shop                (autoplay) first buy and wear the cheapest skin the coins pay for\n"
            "  --levels N            stop once the Nth level win of the run is in and its coins credited\n"
            "  --max-seconds S       stop after S seconds of game time\n"
            "  --time-from S         (headless) time the frames after S seconds of game time (benchmarks)\n"
@@ -90,6 +91,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         else if (a == "--autoplay")
             o.autoplay = true;
+        else if (a == "--shop")
+            o.shop = true;
         else if (a == "--human")
             o.human = true;
         else if (a == "--level-report")
@@ -184,9 +187,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
 }
 
 std::string DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    return "/data";  // the page mounts IndexedDB there (platform/window/web/pre.js)
+#else
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/gloopa";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/gloopa";
     return "gloopa-data";
+#endif
 }
 
 }  // namespace gloopa_app

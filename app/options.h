@@ -10,6 +10,7 @@ namespace gloopa_app {
 struct Options {
     bool headless = false;
     bool autoplay = false;
+    bool shop = false;      // (autoplay) the bot visits the skin shop first
     bool sound = false;     // headless runs open the sound device too
     std::string scene;      // begin in this scene instead of build-list scene 0
     std::string dataDir;    // prefs, analytics and logs

@@ -12,6 +12,7 @@ uniform vec2 uFog;              // start, end (end <= start: none)
 uniform vec4 uColor;            // main colour
 uniform vec4 uShadowColor;      // jelly: colour of the side away from the light
 uniform vec4 uRimColor;         // jelly: rim light colour
+uniform mat4 uModel;            // the mesh's own placement (its centre is uModel[3])
 
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -39,10 +40,15 @@ void main() {
     vec3 base = mix(uShadowColor.rgb, uColor.rgb, band);
     color = base * mix(vec3(1.0), uLightColor, 0.3) * (0.9 + 0.15 * uLightIntensity);
     color += Hemisphere(n) * (0.08 * uAmbient);
-    float rim = pow(1.0 - ndv, 3.0);
+    // Rim and highlight follow a rounded normal (from the jelly's centre), so
+    // a flat face of the box or the pyramid never turns white all over: on a
+    // flat face every point shares one normal, and a face turned to the light
+    // or edge-on to the eye would take the highlight or the rim whole.
+    vec3 nr = normalize(mix(n, normalize(vWorldPosition - uModel[3].xyz), 0.75));
+    float rim = pow(1.0 - max(dot(nr, v), 0.0), 3.0);
     color = mix(color, uRimColor.rgb, clamp(rim * 0.9, 0.0, 1.0));
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 48.0);
+    float spec = pow(max(dot(nr, h), 0.0), 48.0);
     color += vec3(1.0) * smoothstep(0.35, 0.6, spec) * 0.55;
 #else
     float diffuse = smoothstep(-0.3, 0.7, ndl);

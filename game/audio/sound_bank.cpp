@@ -61,14 +61,72 @@ std::map<std::string, std::vector<Partial>> Recipes() {
                 P(0.36f, 0.8f, Wave::Square, 262, 262, 0.12f, 0.35f),
                 P(0.36f, 0.8f, Wave::Square, 392, 392, 0.1f, 0.35f)};
     r["click"] = {P(0, 0.035f, Wave::Square, 1600, 1000, 0.3f, 0.012f)};
+    // Sucked into a pipe: a rising slurp of filtered noise over a gliding tone.
+    r["pipe_in"] = {P(0, 0.35f, Wave::Noise, 300, 3000, 0.45f, 0.2f, 0.03f),
+                    P(0, 0.3f, Wave::Sine, 220, 660, 0.3f, 0.15f, 0.02f)};
+    // Out of the pipe: a round pop.
+    r["pipe_out"] = {P(0, 0.16f, Wave::Sine, 520, 180, 0.5f, 0.06f),
+                     P(0, 0.06f, Wave::Noise, 2500, 800, 0.25f, 0.02f)};
+    // A hatch: a wooden clunk, then a creak as it swings.
+    Partial creak = P(0.05f, 0.3f, Wave::Saw, 180, 240, 0.14f, 0.15f, 0.02f);
+    creak.vibratoHz = 22;
+    creak.vibratoDepth = 0.05f;
+    r["hatch"] = {P(0, 0.14f, Wave::Sine, 130, 70, 0.55f, 0.05f),
+                  P(0, 0.05f, Wave::Noise, 1800, 600, 0.35f, 0.02f), creak};
+    // Through a wall hole: a quick falling swish.
+    r["wall_hole"] = {P(0, 0.28f, Wave::Noise, 4000, 500, 0.4f, 0.12f, 0.01f),
+                      P(0, 0.22f, Wave::Triangle, 700, 300, 0.25f, 0.1f)};
+    // Turned back at a wall hole: a dull bonk.
+    r["refuse"] = {P(0, 0.14f, Wave::Square, 160, 120, 0.25f, 0.05f),
+                   P(0, 0.12f, Wave::Sine, 90, 70, 0.4f, 0.06f)};
+    // The jelly machine: a bubbling gurgle ...
+    Partial gurgle = P(0, 0.5f, Wave::Sine, 260, 520, 0.4f, 0.3f, 0.03f);
+    gurgle.vibratoHz = 16;
+    gurgle.vibratoDepth = 0.18f;
+    r["machine_in"] = {gurgle, P(0, 0.45f, Wave::Noise, 900, 400, 0.15f, 0.25f, 0.05f)};
+    // ... and a wet plop out of it.
+    r["machine_out"] = {P(0, 0.18f, Wave::Sine, 700, 200, 0.5f, 0.07f),
+                        P(0.05f, 0.15f, Wave::Sine, 400, 900, 0.2f, 0.06f)};
+    // A floor giving way: a sharp crack, a thump and a rattle of falling bits.
+    r["floor_break"] = {P(0, 0.12f, Wave::Noise, 7000, 2000, 0.55f, 0.04f),
+                        P(0, 0.25f, Wave::Sine, 110, 45, 0.5f, 0.1f),
+                        P(0.08f, 0.08f, Wave::Noise, 3000, 2500, 0.2f, 0.03f),
+                        P(0.17f, 0.07f, Wave::Noise, 2600, 2200, 0.16f, 0.03f),
+                        P(0.25f, 0.06f, Wave::Noise, 2200, 1900, 0.12f, 0.03f)};
+    // A fire pipe warming up: a hiss that swells.
+    r["fire_warm"] = {P(0, 0.7f, Wave::Noise, 600, 5000, 0.22f, 0.0f, 0.55f),
+                      P(0, 0.7f, Wave::Triangle, 90, 140, 0.1f, 0.0f, 0.5f)};
+    // A wrong press in a sequence: a low double buzz.
+    r["wrong"] = {P(0, 0.13f, Wave::Square, 140, 130, 0.3f, 0.0f, 0.005f),
+                  P(0.17f, 0.2f, Wave::Square, 110, 100, 0.3f, 0.12f, 0.005f)};
+    // One coin counted into the balance: a tiny bright tick.
+    r["coin_tick"] = {P(0, 0.05f, Wave::Square, 1760, 1760, 0.12f, 0.018f),
+                      P(0, 0.05f, Wave::Sine, 3520, 3520, 0.08f, 0.015f)};
     return r;
+}
+
+// The mix's balance, as a gain on each recipe: the win jingle is the loudest
+// moment of a level, the bounce (heard every half second) sits well under it,
+// and a death or a breaking floor stays below the jingle too.
+// scripts/sound_levels.py measures what a run plays.
+float Level(const std::string& name) {
+    static const std::map<std::string, float> levels = {
+        {"win", 1.7f},         {"bounce", 0.65f},     {"coin", 1.1f},    {"coin_tick", 1.3f},
+        {"cushion", 0.8f},     {"floor_break", 0.6f}, {"hatch", 0.8f},   {"machine_in", 0.85f},
+        {"machine_out", 0.8f}, {"pipe_out", 0.75f},   {"refuse", 0.85f}, {"shape", 0.8f},
+        {"spike", 0.65f},      {"wall_hole", 0.8f},
+    };
+    auto it = levels.find(name);
+    return it == levels.end() ? 1.f : it->second;
 }
 
 const std::map<std::string, std::shared_ptr<const platform::AudioClip>>& Bank() {
     static const auto bank = [] {
         std::map<std::string, std::shared_ptr<const platform::AudioClip>> b;
-        for (const auto& [name, partials] : Recipes())
+        for (auto [name, partials] : Recipes()) {
+            for (Partial& p : partials) p.gain *= Level(name);
             b[name] = std::make_shared<const platform::AudioClip>(platform::Synthesize(name, partials));
+        }
         return b;
     }();
     return bank;

@@ -1,7 +1,9 @@
 #pragma once
 // The game's sound effects, synthesised once on first use (the game ships no
 // sound files): "bounce", "coin", "spike", "cushion", "button", "door",
-// "shape", "win" and "click".
+// "shape", "win", "click", "pipe_in", "pipe_out", "hatch", "wall_hole",
+// "refuse", "machine_in", "machine_out", "floor_break", "fire_warm", "wrong"
+// and "coin_tick".
 #include <memory>
 #include <string>
 #include <vector>

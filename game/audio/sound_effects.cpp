@@ -1,16 +1,25 @@
 #include "game/audio/sound_effects.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/audio/sound_bank.h"
 #include "game/ball/ball_movement.h"
 #include "game/ball/jelly_shaper.h"
+#include "game/coin_ui/currency_hud.h"
 #include "game/interface/canvas_manager.h"
+#include "game/machines/jelly_machine_tube.h"
 #include "game/stage/collectable.h"
+#include "game/stage/floor_breakable.h"
 #include "game/stage/gameplay_manager.h"
+#include "game/stage/hazards/fire_warm_up.h"
 #include "game/stage/stage.h"
 #include "game/stage/triggers/button.h"
 #include "game/stage/triggers/door.h"
+#include "game/stage/triggers/sequential_buttons.h"
+#include "game/transports/hatch_transition.h"
+#include "game/transports/pipe.h"
+#include "game/transports/wall_hole_transition.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -25,6 +34,8 @@ GLOOPA_COMPONENT(SoundEffects, "SoundEffects") {
     t.Field("pitchStepPerStage", &SoundEffects::pitchStepPerStage);
     t.Field("maxPitchSteps", &SoundEffects::maxPitchSteps);
     t.Field("bouncesThatEndRun", &SoundEffects::bouncesThatEndRun);
+    t.Field("fireHearingHeight", &SoundEffects::fireHearingHeight);
+    t.Field("coinTickInterval", &SoundEffects::coinTickInterval);
     t.Method("Play", &SoundEffects::Play);
 }
 
@@ -59,6 +70,24 @@ void SoundEffects::Awake() {
             Play("win");
         },
         this));
+    // Each one-shot moment and the effect it plays.
+    const std::pair<platform::Event<>*, const char*> moments[] = {
+        {&Pipe::OnPipeActivation, "pipe_in"},
+        {&Pipe::OnPipeDeactivation, "pipe_out"},
+        {&HatchTransition::OnStartHatchTransition, "hatch"},
+        {&WallHoleTransition::OnStartHoleTransition, "wall_hole"},
+        {&JellyMachineTube::OnStartMovement, "machine_in"},
+        {&JellyMachineTube::OnEndMovement, "machine_out"},
+        {&FloorBreakable::OnFloorBroken, "floor_break"},
+        {&SequentialButtons::OnWrongPress, "wrong"},
+    };
+    for (const auto& [event, clip] : moments) {
+        const std::string name = clip;
+        subs_.push_back(event->Subscribe(
+            clip, [this, name] { Play(name); }, this));
+    }
+    subs_.push_back(FireWarmUp::OnWarmUpStarted.Subscribe(this, &SoundEffects::OnFireWarmUp));
+    subs_.push_back(CoinUI::CurrencyHUD::OnCountStep.Subscribe(this, &SoundEffects::OnCoinCounted));
     for (auto& b : uiButtons)
         if (platform::Button* button = b.Get()) button->onClick.AddListener(this, [this] { Play("click"); });
 }
@@ -82,13 +111,24 @@ void SoundEffects::OnDestroy() {
         if (platform::Button* button = b.Get()) button->onClick.RemoveListener(this);
 }
 
-void SoundEffects::Play(std::string clip) {
+void SoundEffects::Play(std::string clip) { Start(clip, 1.f, 1.f); }
+
+void SoundEffects::Start(const std::string& clip, float gain, float pitch) {
     auto c = SoundBank::Get(clip);
     if (!c) {
         platform::Log::Warning("SoundEffects: no sound named '" + clip + "'");
         return;
     }
-    if (platform::Mixer* m = Mix()) m->Play(std::move(c));
+    platform::Mixer* m = Mix();
+    if (!m) return;
+    m->Play(std::move(c), gain, pitch);
+    OnSoundPlayed.Raise(clip);
+}
+
+bool SoundEffects::SettingUp() const {
+    // The level applies its first shape and its elements' first states while
+    // it is set up: no sound then.
+    return world() && world()->clock().time - startTime_ < 0.5;
 }
 
 float SoundEffects::BouncePitch() const {
@@ -97,8 +137,29 @@ float SoundEffects::BouncePitch() const {
 
 void SoundEffects::OnBounce(platform::Vec3) {
     if (levelOver_) return;  // the fanfare plays over the end stage
+    if (!world() || !landing_.NewLanding(world()->clock().time)) return;
     if (++bouncesOnStage_ > bouncesThatEndRun) run_ = 0;
-    if (platform::Mixer* m = Mix()) m->Play(SoundBank::Get("bounce"), 1.f, BouncePitch());
+    Start("bounce", 1.f, BouncePitch());
+}
+
+void SoundEffects::OnFireWarmUp(platform::Vec3 position) {
+    if (SettingUp() || levelOver_) return;
+    const BallMovement* ball = BallMovement::Instance();
+    // Heard from the stage the ball is on or dropping to (it hops well above its floor).
+    const float below = ball ? ball->transform()->position().y - position.y : 1e9f;
+    if (below > fireHearingHeight || below < -2.f) return;
+    // Pipes lit in step warm up together: one hiss for them all.
+    const double now = world()->clock().time;
+    if (lastWarmUp_ >= 0 && now - lastWarmUp_ < 0.3) return;
+    lastWarmUp_ = now;
+    Play("fire_warm");
+}
+
+void SoundEffects::OnCoinCounted(int) {
+    const double now = world() ? world()->clock().time : 0;
+    if (lastTick_ >= 0 && now - lastTick_ < coinTickInterval && now >= lastTick_) return;
+    lastTick_ = now;
+    Play("coin_tick");
 }
 
 void SoundEffects::OnStageEnded(Stage*) {
@@ -112,8 +173,7 @@ void SoundEffects::OnSpike() {
 }
 
 void SoundEffects::OnShape(JellyShapeType) {
-    // The ball applies its first shape while the level is set up: no sound then.
-    if (world() && world()->clock().time - startTime_ < 0.5) return;
+    if (SettingUp()) return;
     Play("shape");
 }
 

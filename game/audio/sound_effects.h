@@ -1,15 +1,20 @@
 #pragma once
 // The level's sounds: it listens to the bus and plays the synthesised effects
-// (bounce, coin, spike, cushion, shape change, button, door, win fanfare) and a click for
-// each of its UI buttons. The bounce rises in pitch while the ball keeps
+// (bounce, coin, spike, cushion, shape change, button, door, win fanfare, pipes,
+// hatches, wall holes, the jelly machine, breaking floors, fire warm-ups near
+// the ball, a wrong press in a sequence, coins counting into the balance) and a
+// click for each of its UI buttons. One landing plays one bounce, however many
+// colliders it touches. The bounce rises in pitch while the ball keeps
 // dropping from stage to stage with few bounces on each; lingering on a stage
 // or dying brings it back down. Sits on the level canvas.
 #include <string>
 #include <vector>
 
 #include "game/ball/jelly_shape_type.h"
+#include "game/ball/landing_filter.h"
 #include "game/stage/instance_links.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/core/subscription.h"
 
@@ -33,6 +38,13 @@ class SoundEffects : public platform::Component {
     int maxPitchSteps = 10;
     /// A run ends on the bounce after this many bounces on one stage.
     int bouncesThatEndRun = 3;
+    /// A fire pipe's warm-up is heard from at most this far below the ball.
+    float fireHearingHeight = 7.f;
+    /// Shortest gap between two ticks of the coin count, in seconds.
+    float coinTickInterval = 0.06f;
+
+    /// Every effect started, by its sound bank name (what the mixer was asked to play).
+    static inline platform::Event<std::string> OnSoundPlayed{"SoundEffects.OnSoundPlayed"};
 
     /// Preference key of the mute switch (1 muted; absent or 0 sound on).
     static constexpr const char* kMutedKey = "SoundMuted";
@@ -58,12 +70,18 @@ class SoundEffects : public platform::Component {
     void OnShape(JellyShapeType);
     void OnButtonPressed(StageTrigger*) { Play("button"); }
     void OnDoorOpened(StageTrigger*) { Play("door"); }
+    void OnFireWarmUp(platform::Vec3 position);
+    void OnCoinCounted(int);
+    void Start(const std::string& clip, float gain, float pitch);
+    bool SettingUp() const;
     platform::Mixer* Mix();
 
     int run_ = 0;
     int bouncesOnStage_ = 0;
     bool levelOver_ = false;
     double startTime_ = 0;
+    double lastTick_ = -1, lastWarmUp_ = -1;
+    LandingFilter landing_;
     std::vector<platform::Subscription> subs_;
     InstanceLinks links_;  // on the buttons' and doors' triggers
 };

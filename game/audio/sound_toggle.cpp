@@ -1,5 +1,6 @@
 #include "game/audio/sound_toggle.h"
 
+#include "game/audio/music_player.h"
 #include "game/audio/sound_effects.h"
 #include "platform/core/reflect.h"
 #include "platform/ui/button.h"
@@ -12,6 +13,7 @@ GLOOPA_COMPONENT(SoundToggle, "SoundToggle") {
     t.Field("label", &SoundToggle::label);
     t.Field("onText", &SoundToggle::onText);
     t.Field("offText", &SoundToggle::offText);
+    t.Field("music", &SoundToggle::music);
     t.Method("Toggle", &SoundToggle::Toggle);
 }
 
@@ -25,13 +27,18 @@ void SoundToggle::OnDestroy() {
     if (auto* b = button.Get()) b->onClick.RemoveListener(this);
 }
 
+bool SoundToggle::On() const { return music ? MusicPlayer::MusicOn() : !SoundEffects::Muted(); }
+
 void SoundToggle::Toggle() {
-    SoundEffects::SetMuted(!SoundEffects::Muted());
+    if (music)
+        MusicPlayer::SetMusicOn(!On());
+    else
+        SoundEffects::SetMuted(On());
     ShowState();
 }
 
 void SoundToggle::ShowState() {
-    if (auto* l = label.Get()) l->text = SoundEffects::Muted() ? offText : onText;
+    if (auto* l = label.Get()) l->text = On() ? onText : offText;
 }
 
 }  // namespace Gloopa

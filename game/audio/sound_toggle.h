@@ -1,6 +1,7 @@
 #pragma once
-// The mute switch on the start screen: a click flips the stored switch
-// ("SoundMuted") and the label says which way it is.
+// A switch on the start screen: a click flips the stored switch and the label
+// says which way it is. The SOUND switch ("SoundMuted") mutes the effects, the
+// MUSIC switch ("Music") the chapter music.
 #include "platform/core/component.h"
 
 namespace platform {
@@ -16,12 +17,15 @@ class SoundToggle : public platform::Component {
     platform::Ref<platform::TextLabel> label;
     std::string onText = "SOUND ON";
     std::string offText = "SOUND OFF";
+    /// Switches the music instead of the effects.
+    bool music = false;
 
     void Toggle();
     void Awake() override;
     void OnDestroy() override;
 
   private:
+    bool On() const;
     void ShowState();
 };
 

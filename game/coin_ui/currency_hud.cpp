@@ -54,14 +54,19 @@ platform::Routine CurrencyHUD::AnimationRoutine(int from, int to, float time) {
     const float startTime = platform::Time::time();
     float elapsed = 0.f;
     Write(currencyText, from);
+    int shown = from;
+    auto show = [&](int value) {
+        Write(currencyText, value);
+        if (value != shown) OnCountStep.Raise(value);
+        shown = value;
+    };
     while (elapsed < time) {
         elapsed = platform::Time::time() - startTime;
         const float f = platform::math::Clamp01(elapsed / time);
-        Write(currencyText,
-              static_cast<int>(platform::math::Lerp(static_cast<float>(from), static_cast<float>(to), f)));
+        show(static_cast<int>(platform::math::Lerp(static_cast<float>(from), static_cast<float>(to), f)));
         co_await platform::NextFrame{};
     }
-    Write(currencyText, to);
+    show(to);
 }
 
 }  // namespace Gloopa::CoinUI

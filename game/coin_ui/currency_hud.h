@@ -3,6 +3,7 @@
 // new value whenever the balance changes (animated while the counter's object
 // is switched on, set at once while it is off).
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/subscription.h"
 
 namespace platform {
@@ -27,6 +28,9 @@ class CurrencyHUD : public platform::Component {
     /// Counts from `from` to `to` over `time` seconds when the counter's own
     /// object is on (restarting any count under way), else shows `to` at once.
     void AnimateChange(int from, int to, float time);
+
+    /// The number shown steps to a new value while a count runs (once a frame at most).
+    static inline platform::Event<int> OnCountStep{"CoinUI.CurrencyHUD.OnCountStep"};
 
     void Awake() override;
     void Start() override;

@@ -52,6 +52,7 @@ void FloorBreakable::OnCollisionEnter(const platform::Collision& collision) {
         const float db = tb ? glm::length(tb->localPosition() - hit) : 1e30f;
         return da < db;
     });
+    OnFloorBroken.Raise();
     StartRoutine(BreakRoutine());
 }
 

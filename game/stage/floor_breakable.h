@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 
 namespace Gloopa {
 
@@ -27,6 +28,9 @@ class FloorBreakable : public platform::Component {
     static platform::Transform* FallenPiecesObj() { return fallenPiecesObj.Get(); }
     /// The last breaking hit, in the broken floor's local coordinates.
     static platform::Vec3 HitPosition() { return hitPosition; }
+
+    /// A floor gives way (raised once per floor, as its pieces start to fall).
+    static inline platform::Event<> OnFloorBroken{"FloorBreakable.OnFloorBroken"};
 
     void Awake() override;
     void OnCollisionEnter(const platform::Collision& collision) override;

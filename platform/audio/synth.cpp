@@ -47,9 +47,14 @@ AudioClip Synthesize(const std::string& name, const std::vector<Partial>& partia
         const double ratio = p.fromHz > 0 && p.toHz > 0 ? std::log(p.toHz / p.fromHz) : 0.0;
         double phase = 0;
         float lowpassed = 0;
+        // The exponential fade, one multiplication a sample.
+        const double decayStep =
+            p.decay > 0 ? std::exp(-1.0 / (static_cast<double>(p.decay) * sampleRate)) : 1.0;
+        double decayed = 1.0;
         for (size_t i = 0; i < count && first + i < clip.samples.size(); ++i) {
             const double t = static_cast<double>(i) / sampleRate;
-            const double f = p.fromHz * std::exp(ratio * (t / std::max(1e-6f, p.seconds)));
+            const double f =
+                ratio != 0 ? p.fromHz * std::exp(ratio * (t / std::max(1e-6f, p.seconds))) : p.fromHz;
             const double wobble =
                 p.vibratoHz > 0 ? 1 + p.vibratoDepth * std::sin(kTwoPi * p.vibratoHz * t) : 1;
             phase += f * wobble / sampleRate;
@@ -61,13 +66,24 @@ AudioClip Synthesize(const std::string& name, const std::vector<Partial>& partia
                 s = lowpassed * 1.5f;
             }
             float env = p.attack > 0 ? std::min(1.f, static_cast<float>(t / p.attack)) : 1.f;
-            if (p.decay > 0) env *= static_cast<float>(std::exp(-t / p.decay));
+            env *= static_cast<float>(decayed);
+            decayed *= decayStep;
             // A short fade at the end avoids a click.
             const double left = (count - i) / static_cast<double>(sampleRate);
             if (left < 0.004) env *= static_cast<float>(left / 0.004);
             clip.samples[first + i] += s * env * p.gain;
         }
     }
+    return clip;
+}
+
+AudioClip SynthesizeLoop(const std::string& name, const std::vector<Partial>& partials, float loopSeconds,
+                         int sampleRate) {
+    AudioClip clip = Synthesize(name, partials, sampleRate);
+    const size_t loop = static_cast<size_t>(std::max(0.f, loopSeconds) * sampleRate);
+    if (loop == 0) return clip;
+    for (size_t i = loop; i < clip.samples.size(); ++i) clip.samples[i % loop] += clip.samples[i];
+    clip.samples.resize(loop, 0.f);
     return clip;
 }
 

@@ -27,4 +27,10 @@ struct Partial {
 /// Renders the partials into one clip; it lasts until the last partial ends.
 AudioClip Synthesize(const std::string& name, const std::vector<Partial>& partials, int sampleRate = 48000);
 
+/// Renders the partials as a loop `loopSeconds` long: whatever rings past the
+/// end (a last note's tail) is added back onto the start, so the clip plays
+/// round without a seam.
+AudioClip SynthesizeLoop(const std::string& name, const std::vector<Partial>& partials, float loopSeconds,
+                         int sampleRate = 48000);
+
 }  // namespace platform

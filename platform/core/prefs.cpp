@@ -6,11 +6,23 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/core/store_commit.h"
 #include "platform/core/world.h"
 
 namespace platform {
 
 namespace {
+
+// The browser build's SQLite has no WAL (no shared memory there): its commits
+// go through a rollback journal, which the data folder's write-back never sees
+// half-done (it runs after the commit).
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalModePragma = "PRAGMA journal_mode=DELETE";
+constexpr const char* kJournalMode = "delete";
+#else
+constexpr const char* kJournalModePragma = "PRAGMA journal_mode=WAL";
+constexpr const char* kJournalMode = "wal";
+#endif
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
@@ -142,7 +154,7 @@ Prefs::OpenResult Prefs::OpenFile(std::string& why) {
     // syncs the log on every commit, so neither a killed process nor a power
     // cut loses a save that was reported written (writes are a few per level).
     sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+    rc = sqlite3_prepare_v2(db_, kJournalModePragma, -1, &st, nullptr);
     std::string mode;
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);
@@ -162,7 +174,7 @@ Prefs::OpenResult Prefs::OpenFile(std::string& why) {
         return OpenResult::Busy;
     }
     // SQLite keeps the old mode when it cannot create the log beside the file.
-    if (rc != SQLITE_OK || mode != "wal") return readOnly("its folder is not writable");
+    if (rc != SQLITE_OK || mode != kJournalMode) return readOnly("its folder is not writable");
     rc = Exec(db_, "PRAGMA synchronous=FULL");
     if (rc == SQLITE_OK) rc = Exec(db_, kSchema);
     if (rc == SQLITE_OK) rc = ReadAll(db_);
@@ -272,7 +284,11 @@ void Prefs::Write(const std::string& key, const Value& v) {
         rc = sqlite3_step(st);
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) WriteFailed("write key '" + key + "'");
+    if (rc != SQLITE_DONE) {
+        WriteFailed("write key '" + key + "'");
+        return;
+    }
+    if (sqlite3_get_autocommit(db_)) NotifyStoreCommitted();  // not inside a PrefsTransaction
 }
 
 int Prefs::GetInt(const std::string& key, int fallback) const {

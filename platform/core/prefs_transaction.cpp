@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/core/store_commit.h"
 #include "platform/core/world.h"
 
 namespace platform {
@@ -39,6 +40,8 @@ PrefsTransaction::~PrefsTransaction() {
     if (!open_ || !prefs_->db_) return;
     if (!Exec(prefs_->db_, "RELEASE prefs_group", prefs_->path_))
         Exec(prefs_->db_, "ROLLBACK", prefs_->path_);  // nothing of the group is kept on file
+    else if (sqlite3_get_autocommit(prefs_->db_))
+        NotifyStoreCommitted();  // the outermost group: committed
 }
 
 }  // namespace platform

@@ -21,9 +21,12 @@ class Routine {
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
+    // No symmetric transfer (an await_suspend returning the next handle):
+    // that needs tail calls, which WebAssembly builds may not have. The runner
+    // resumes the next routine instead, in the same Step (see RoutineRunner).
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -60,15 +63,15 @@ class Routine {
     // Awaiting a routine from inside another one.
     bool await_ready() const noexcept { return Done(); }
     template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> outer) noexcept {
-        return Enter(outer, outer.promise().runner);
+    void await_suspend(std::coroutine_handle<P> outer) noexcept {
+        Enter(outer, outer.promise().runner);
     }
     void await_resume() const noexcept {}
 
     Handle handle() const { return h_; }
 
   private:
-    std::coroutine_handle<> Enter(std::coroutine_handle<> outer, RoutineRunner* runner) noexcept;
+    void Enter(std::coroutine_handle<> outer, RoutineRunner* runner) noexcept;
     Handle h_;
 };
 
@@ -83,6 +86,7 @@ struct NextFrame {
 struct RoutineRunner {
     Routine top;
     std::coroutine_handle<> leaf;
+    std::coroutine_handle<> next;  // resumed next within the current Step
     Component* owner = nullptr;
     uint64_t id = 0;
     long long startFrame = -1;  // not resumed again in the frame it started

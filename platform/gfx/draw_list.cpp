@@ -172,6 +172,17 @@ float JellyWobbleWave(Vec3 p, float time, float speed) {
            std::sin(p.z * 8.f + t * 1.21f + 2.1f) * 0.15f;
 }
 
+namespace {
+// Turns a direction about +Y by the camera's heading (0 when it looks along +Z).
+Vec3 TurnedToCameraHeading(const DrawCamera& camera, Vec3 d) {
+    const Vec3 f = camera.forward;
+    if (f.x * f.x + f.z * f.z < 1e-8f) return d;
+    const float heading = std::atan2(f.x, f.z);
+    const float c = std::cos(heading), s = std::sin(heading);
+    return Vec3(c * d.x + s * d.z, d.y, -s * d.x + c * d.z);
+}
+}  // namespace
+
 void BuildDrawList(World& world, Vec2 screenPixels, FrameDrawList& out) {
     out.Clear();
     out.time = static_cast<float>(world.clock().time);
@@ -195,11 +206,14 @@ void BuildDrawList(World& world, Vec2 screenPixels, FrameDrawList& out) {
     out.light = DrawLight{};
     if (Light* l = Light::Current(world)) {
         out.light.direction = math::Normalized(l->transform()->forward());
+        if (l->followCameraHeading)
+            out.light.direction = TurnedToCameraHeading(out.camera, out.light.direction);
         out.light.color = l->color;
         out.light.intensity = l->intensity;
         out.light.ambient = l->ambientStrength;
     } else {
-        out.light.direction = math::Normalized(out.light.direction);
+        // Above-left-front of whichever way the camera looks.
+        out.light.direction = TurnedToCameraHeading(out.camera, math::Normalized(out.light.direction));
     }
 
     AddMeshes(world, out);

@@ -15,6 +15,7 @@ GLOOPA_COMPONENT(Light, "Light") {
     t.Field("color", &Light::color);
     t.Field("intensity", &Light::intensity);
     t.Field("ambientStrength", &Light::ambientStrength);
+    t.Field("followCameraHeading", &Light::followCameraHeading);
 }
 
 }  // namespace platform

@@ -11,6 +11,10 @@ class Light : public Component {
     float intensity = 1.f;
     /// Strength of the sky-coloured ambient fill (0..1).
     float ambientStrength = 0.55f;
+    /// The light's direction is taken in the frame of the camera's heading
+    /// (its turn about the vertical): a camera that circles the scene keeps the
+    /// side it looks at lit the same way instead of facing the dark side.
+    bool followCameraHeading = false;
 
     static Light* Current(const World& world);
 };

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/log.h"
+#include "platform/core/store_commit.h"
 
 namespace platform::sdk {
 
@@ -74,12 +75,14 @@ void SqliteEventStore::Write(const SdkRecord& r) {
     sqlite3_bind_text(insert_, 5, params.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(insert_, 6, r.frame);
     sqlite3_bind_double(insert_, 7, r.time);
-    if (sqlite3_step(insert_) != SQLITE_DONE && !warned_) {
+    const bool written = sqlite3_step(insert_) == SQLITE_DONE;
+    if (!written && !warned_) {
         // A full disk or a locked file loses analytics, not the game: say so once.
         warned_ = true;
         Log::Warning("Analytics store '" + path_ + "': cannot write an event: " + Message(db_));
     }
     sqlite3_reset(insert_);
+    if (written) NotifyStoreCommitted();
 }
 
 }  // namespace platform::sdk

@@ -1,11 +1,10 @@
 #include "platform/window/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/window/gl_api.h"
 
 namespace platform {
 
@@ -36,6 +35,13 @@ unsigned Compile(GLenum type, const std::string& src, std::string& error) {
     }
     return s;
 }
+
+// The browser's WebGL 2 takes GLSL ES 3.00 only; the desktop takes 3.30 core.
+#ifdef __EMSCRIPTEN__
+constexpr bool kEsShaders = true;
+#else
+constexpr bool kEsShaders = false;
+#endif
 
 void SetColor3(int loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 void SetColor4(int loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
@@ -80,7 +86,7 @@ unsigned GlRenderer::BuildProgram(const std::string& vert, const std::string& fr
 
 bool GlRenderer::LoadMeshProgram(MeshProgram& p, const std::string& vert, const std::string& frag,
                                  const char* variant, std::string& error) {
-    p.id = BuildProgram(vert, frag, std::string("#define ") + variant + " 1\n", false, error);
+    p.id = BuildProgram(vert, frag, std::string("#define ") + variant + " 1\n", kEsShaders, error);
     if (!p.id) {
         error = std::string("mesh shader ") + variant + ": " + error;
         return false;
@@ -122,9 +128,9 @@ Status GlRenderer::Init(const std::string& dir) {
         !LoadMeshProgram(unlit_, meshV, meshF, "UNLIT", err) ||
         !LoadMeshProgram(jelly_, meshV, meshF, "JELLY", err))
         return Status::Error(err);
-    skyProgram_ = BuildProgram(skyV, skyF, "", false, err);
+    skyProgram_ = BuildProgram(skyV, skyF, "", kEsShaders, err);
     if (!skyProgram_) return Status::Error("sky shader: " + err);
-    softProgram_ = BuildProgram(softV, softF, "", false, err);
+    softProgram_ = BuildProgram(softV, softF, "", kEsShaders, err);
     if (!softProgram_) return Status::Error("soft shader: " + err);
     skyInvVp_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
     skyCam_ = glGetUniformLocation(skyProgram_, "uCameraPosition");
@@ -136,6 +142,7 @@ Status GlRenderer::Init(const std::string& dir) {
 
     // The phone build compiles the same files as GLSL ES 3.0; check that they
     // still do, where the driver takes ES shaders (Mesa does).
+#ifndef __EMSCRIPTEN__
     if (epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) {
         struct Variant {
             const std::string *v, *f;
@@ -154,6 +161,7 @@ Status GlRenderer::Init(const std::string& dir) {
                 Log::Warning("Shader does not compile as GLSL ES 3.0: " + esErr);
         }
     }
+#endif
 
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &softVao_);
@@ -277,6 +285,28 @@ void GlRenderer::DrawSoft(const std::vector<SoftVertex>& verts, const FrameDrawL
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+}
+
+void GlRenderer::BeginWorldUi(float depth) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    // Every fragment at the same depth, whatever the UI's own z.
+#ifdef __EMSCRIPTEN__
+    glDepthRangef(depth, depth);
+#else
+    glDepthRange(depth, depth);
+#endif
+}
+
+void GlRenderer::EndWorldUi() {
+#ifdef __EMSCRIPTEN__
+    glDepthRangef(0.f, 1.f);
+#else
+    glDepthRange(0.0, 1.0);
+#endif
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::Draw(const FrameDrawList& list, int width, int height) {

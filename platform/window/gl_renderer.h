@@ -27,6 +27,12 @@ class GlRenderer {
     /// Frees GL objects; call while the context is still current.
     void Shutdown();
 
+    /// UI drawn in the world (a meter over an element): until EndWorldUi,
+    /// fragments are depth-tested against the frame's meshes at one window
+    /// depth (0 near .. 1 far), so what stands in front hides them. Writes no depth.
+    static void BeginWorldUi(float depth);
+    static void EndWorldUi();
+
     /// Builds a program from sources without a version line (see
     /// assets/shaders/README.md); returns 0 and sets `error` on failure.
     static unsigned BuildProgram(const std::string& vert, const std::string& frag, const std::string& defines,

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/window/gl_renderer.h"
 
 namespace platform::ui {
 
@@ -423,7 +426,27 @@ void LoadFonts() {
     }
 }
 
-void DrawUi(World& world, Vec2 screenPixels) {
+namespace {
+
+// The window depth rides in the callback's pointer (a float's bits).
+void* DepthAsData(float depth) {
+    uint32_t bits;
+    std::memcpy(&bits, &depth, sizeof bits);
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(bits));
+}
+
+void BeginWorldUiCallback(const ImDrawList*, const ImDrawCmd* cmd) {
+    const uint32_t bits = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(cmd->UserCallbackData));
+    float depth;
+    std::memcpy(&depth, &bits, sizeof depth);
+    GlRenderer::BeginWorldUi(depth);
+}
+
+void EndWorldUiCallback(const ImDrawList*, const ImDrawCmd*) { GlRenderer::EndWorldUi(); }
+
+}  // namespace
+
+void DrawUi(World& world, Vec2 screenPixels, const Mat4* viewProjection) {
     if (screenPixels.x <= 0 || screenPixels.y <= 0) return;
     const ImGuiIO& io = ImGui::GetIO();
     DrawContext ctx;
@@ -445,6 +468,17 @@ void DrawUi(World& world, Vec2 screenPixels) {
             const Vec2 size = c->size();
             if (r.size().x <= 0 || size.x <= 0) continue;
             ctx.canvasScale = r.size().x / size.x * ctx.map.toPoints.y;
+            if (viewProjection) {
+                // The canvas as a whole sits at its centre's depth (a hair
+                // nearer, so the element it floats over never hides it).
+                const Vec4 clip = *viewProjection * Vec4(c->transform()->position(), 1);
+                if (clip.w <= 0) continue;  // behind the camera
+                const float depth = std::clamp((clip.z / clip.w) * 0.5f + 0.5f - 1e-4f, 0.f, 1.f);
+                ctx.dl->AddCallback(&BeginWorldUiCallback, DepthAsData(depth));
+                DrawNode(ctx, c->transform(), GroupAlpha(c->transform()->parent()));
+                ctx.dl->AddCallback(&EndWorldUiCallback, nullptr);
+                continue;
+            }
         }
         DrawNode(ctx, c->transform(), GroupAlpha(c->transform()->parent()));
     }

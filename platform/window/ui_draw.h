@@ -17,6 +17,8 @@ void LoadFonts();
 /// Draws every active canvas of the world (sorted by sortingOrder, children in
 /// hierarchy order) into ImGui's background draw list. Call between
 /// ImGui::NewFrame and ImGui::Render. `screenPixels` is the drawable size.
-void DrawUi(World& world, Vec2 screenPixels);
+/// With `viewProjection` (the frame's camera), world-space canvases are hidden
+/// behind the meshes in front of them.
+void DrawUi(World& world, Vec2 screenPixels, const Mat4* viewProjection = nullptr);
 
 }  // namespace platform::ui

@@ -26,6 +26,10 @@ struct WindowOptions {
     /// Folder holding shaders/ (the assets folder). Empty: the assets folder
     /// next to the sources this was built from.
     std::string assetsDir;
+    /// Browser build only: RunWindow does not return there (the browser owns
+    /// the loop); this runs once when the run stops. The page keeps showing
+    /// the last frame and the world is left as it is.
+    std::function<void()> onStopped;
 };
 
 /// Runs frames in a window until afterFrame returns false, the window is

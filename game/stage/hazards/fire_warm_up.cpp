@@ -22,7 +22,9 @@ void FireWarmUp::LateUpdate() {
     const platform::SceneObject* fire = p->fire.Get();
     const bool lit = fire && fire->activeSelf();
     const bool on = !lit && p->timer <= warmUpTime;
-    if (w->activeSelf() != on) w->SetActive(on);
+    if (w->activeSelf() == on) return;
+    w->SetActive(on);
+    if (on) OnWarmUpStarted.Raise(w->transform()->position());
 }
 
 }  // namespace Gloopa

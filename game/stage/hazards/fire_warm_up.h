@@ -3,6 +3,8 @@
 // seconds before its flame comes on, the pipe's warm-up object (embers and a
 // glowing mouth) is shown; it goes out when the flame does.
 #include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/math.h"
 
 namespace Gloopa {
 
@@ -14,6 +16,9 @@ class FireWarmUp : public platform::Component {
     platform::Ref<FirePipe> pipe;
     platform::Ref<platform::SceneObject> warmUp;
     float warmUpTime = 0.9f;
+
+    /// A pipe starts warming up, at the warm-up object's position.
+    static inline platform::Event<platform::Vec3> OnWarmUpStarted{"FireWarmUp.OnWarmUpStarted"};
 
     void Awake() override;
     void LateUpdate() override;

@@ -3,6 +3,7 @@
 #include "game/ball/ball_movement.h"
 #include "platform/anim/particle_system.h"
 #include "platform/core/reflect.h"
+#include "platform/core/time.h"
 
 namespace Gloopa {
 
@@ -21,7 +22,11 @@ void PlayAtBall(platform::ParticleSystem* fx) {
 }
 }  // namespace
 
-void LevelVFX::Awake() { sub_ = BallMovement::OnBallBounce.Subscribe(this, &LevelVFX::PlayBounceFX); }
+void LevelVFX::Awake() { sub_ = BallMovement::OnBallBounce.Subscribe(this, &LevelVFX::OnBounce); }
+
+void LevelVFX::OnBounce(platform::Vec3 position) {
+    if (landing_.NewLanding(platform::Time::time())) PlayBounceFX(position);
+}
 
 void LevelVFX::OnDestroy() { sub_.Reset(); }
 

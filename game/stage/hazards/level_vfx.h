@@ -1,6 +1,7 @@
 #pragma once
-// The level's particle effects that follow the ball: a puff at every bounce
+// The level's particle effects that follow the ball: a puff at every landing
 // and a fanfare that authored content may fire at the end.
+#include "game/ball/landing_filter.h"
 #include "platform/core/component.h"
 #include "platform/core/subscription.h"
 
@@ -24,7 +25,9 @@ class LevelVFX : public platform::Component {
     void PlayEndgameFanfare();
 
   private:
+    void OnBounce(platform::Vec3 position);
     platform::Subscription sub_;
+    LandingFilter landing_;
 };
 
 }  // namespace Gloopa

@@ -39,6 +39,7 @@ void SequentialButtons::ButtonPressed(StageTrigger* trigger) {
     nextActivationExpected = 0;
     for (const platform::Ref<StageTrigger>& b : buttons)
         if (StageTrigger* t = b.Get()) t->Deactivate();
+    OnWrongPress.Raise();
 }
 
 }  // namespace Gloopa

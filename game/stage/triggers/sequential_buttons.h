@@ -7,6 +7,7 @@
 
 #include "game/stage/instance_links.h"
 #include "game/stage/triggers/stage_trigger.h"
+#include "platform/core/event.h"
 
 namespace Gloopa {
 
@@ -16,6 +17,9 @@ class SequentialButtons : public StageTrigger {
     std::vector<platform::Ref<StageTrigger>> buttons;
     /// Position of the member the next right press must come from.
     int nextActivationExpected = 0;
+
+    /// A member was pressed out of order and the sequence starts over.
+    static inline platform::Event<> OnWrongPress{"SequentialButtons.OnWrongPress"};
 
     void ButtonPressed(StageTrigger* trigger);
 

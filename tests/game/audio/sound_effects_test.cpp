@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "game/audio/sound_bank.h"
 #include "game/ball/ball_movement.h"
 #include "game/game_fixture.h"
@@ -11,6 +17,7 @@
 #include "game/stage/stage.h"
 #include "game/stage/triggers/button.h"
 #include "game/stage/triggers/door.h"
+#include "game/stage/triggers/sequential_buttons.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/button.h"
@@ -48,7 +55,10 @@ TEST_F(SoundWorld, BouncePitchRisesWithStagesInARowAndFallsWhenTheBallLingersOrD
         ASSERT_NE(sfx, nullptr);
         for (const char* p = c.steps; *p; ++p) {
             if (*p == 'S') Gloopa::Stage::OnStageEnded.Raise(nullptr);
-            if (*p == 'B') Gloopa::BallMovement::OnBallBounce.Raise({0, 0, 0});
+            if (*p == 'B') {
+                Gloopa::BallMovement::OnBallBounce.Raise({0, 0, 0});
+                world->clock().time += 0.5;  // the next landing comes half a second on
+            }
             if (*p == 'X') Gloopa::GameplayManager::OnBallHitSpike.Raise();
         }
         EXPECT_NEAR(sfx->BouncePitch(), c.pitch, 1e-4) << c.steps;
@@ -93,8 +103,7 @@ TEST_F(SoundWorld, ButtonPressAndTheDoorItOpensEachSound) {
 }
 
 TEST(SoundBank, EveryEffectIsAShortAudibleClip) {
-    for (const char* name :
-         {"bounce", "coin", "spike", "cushion", "button", "door", "shape", "win", "click"}) {
+    for (const std::string& name : Gloopa::SoundBank::Names()) {
         auto clip = Gloopa::SoundBank::Get(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_GT(clip->Seconds(), 0.02f) << name;
@@ -105,4 +114,71 @@ TEST(SoundBank, EveryEffectIsAShortAudibleClip) {
         EXPECT_LE(peak, 1.5f) << name;
     }
     EXPECT_EQ(Gloopa::SoundBank::Get("nope"), nullptr);
+    for (const char* name :
+         {"bounce",     "coin",        "spike",       "cushion",   "button", "door",      "shape",
+          "win",        "click",       "pipe_in",     "pipe_out",  "hatch",  "wall_hole", "refuse",
+          "machine_in", "machine_out", "floor_break", "fire_warm", "wrong",  "coin_tick"})
+        EXPECT_NE(Gloopa::SoundBank::Get(name), nullptr) << name;
+}
+
+// Each effect as the mixer plays it (master gain and soft clip included): the
+// win jingle must be the loudest moment, by peak and by its loudest 50 ms,
+// with a margin, and nothing may come near full scale.
+TEST(SoundBank, TheWinJingleIsTheLoudestEffect) {
+    struct Level {
+        float peak = 0, rms = 0;
+    };
+    auto measure = [](const std::string& name) {
+        platform::Mixer m;
+        m.Play(Gloopa::SoundBank::Get(name));
+        std::vector<float> out(48000 * 2);
+        m.Mix(out.data(), static_cast<int>(out.size()));
+        Level l;
+        const size_t span = 2400;
+        for (size_t a = 0; a + span <= out.size(); a += span / 4) {
+            double sum = 0;
+            for (size_t i = a; i < a + span; ++i) sum += double(out[i]) * out[i];
+            l.rms = std::max(l.rms, static_cast<float>(std::sqrt(sum / span)));
+        }
+        for (float s : out) l.peak = std::max(l.peak, std::fabs(s));
+        return l;
+    };
+    auto dB = [](float x) { return 20 * std::log10(std::max(x, 1e-9f)); };
+    const Level win = measure("win");
+    for (const std::string& name : Gloopa::SoundBank::Names()) {
+        const Level l = measure(name);
+        std::printf("%-12s peak %6.1f dBFS  loudest 50 ms RMS %6.1f dBFS\n", name.c_str(), dB(l.peak),
+                    dB(l.rms));
+        EXPECT_LT(l.peak, 0.9f) << name;
+        if (name == "win") continue;
+        EXPECT_LT(dB(l.peak), dB(win.peak) - 2) << name;
+        EXPECT_LT(dB(l.rms), dB(win.rms) - 2) << name;
+    }
+}
+
+TEST_F(SoundWorld, OneBounceSoundPerLandingAndABuzzForAWrongPressInASequence) {
+    Record(Gloopa::SoundEffects::OnSoundPlayed);
+    Frames(40);  // past the level's set-up
+    // Two bounce events of one landing (a tile seam), then the next landing.
+    Gloopa::BallMovement::OnBallBounce.Raise({0, 0, 0});
+    Gloopa::BallMovement::OnBallBounce.Raise({0, 0, 0});
+    world->clock().time += 0.5;
+    Gloopa::BallMovement::OnBallBounce.Raise({0, 0, 0});
+    int bounces = 0;
+    for (const auto& r : Of("SoundEffects.OnSoundPlayed")) bounces += r.args[0] == "\"bounce\"";
+    EXPECT_EQ(bounces, 2);
+
+    // The sequence level: pressing its second member first starts it over, with a buzz.
+    LoadNow("Level10");
+    Frames(40);
+    auto* seq = world->FindObjectOfType<Gloopa::SequentialButtons>();
+    ASSERT_NE(seq, nullptr) << "Level10 is the sequence level";
+    ASSERT_GE(seq->buttons.size(), 2u);
+    raised.clear();
+    auto* ball = Gloopa::BallMovement::Instance();
+    seq->buttons[1].Get()->OnTriggerEnter(ball->GetComponent<platform::Collider>());
+    EXPECT_EQ(seq->nextActivationExpected, 0);
+    int wrong = 0;
+    for (const auto& r : Of("SoundEffects.OnSoundPlayed")) wrong += r.args[0] == "\"wrong\"";
+    EXPECT_EQ(wrong, 1);
 }

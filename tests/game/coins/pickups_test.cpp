@@ -203,6 +203,14 @@ TEST_F(PickupWorld, BounceEffectPlaysWhereTheBallIsNow) {
     BallMovement::OnBallBounce.Raise(Vec3(9, 9, 9));
     EXPECT_TRUE(puff->isPlaying());
     EXPECT_LT(glm::length(puff->transform()->position() - player->transform()->position()), 1e-4f);
+    // A second bounce of the same landing (a tile seam) plays no second puff.
+    const Vec3 first = puff->transform()->position();
+    player->transform()->SetPosition({0, 7, 4});
+    BallMovement::OnBallBounce.Raise(Vec3(9, 9, 9));
+    EXPECT_LT(glm::length(puff->transform()->position() - first), 1e-4f);
+    Seconds(0.5f);  // the next landing
+    BallMovement::OnBallBounce.Raise(Vec3(9, 9, 9));
+    EXPECT_LT(glm::length(puff->transform()->position() - player->transform()->position()), 1e-4f);
     EXPECT_FALSE(fanfare->isPlaying());
     vfx->PlayEndgameFanfare();
     EXPECT_TRUE(fanfare->isPlaying());

@@ -61,6 +61,55 @@ TEST(Mixer, OverlapsAddAndSaturateInsteadOfWrapping) {
     EXPECT_LE(out[0], 1.f);
 }
 
+std::shared_ptr<AudioClip> Named(const char* name, int n, float v) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = name;
+    c->samples.assign(n, v);
+    return c;
+}
+
+TEST(Mixer, MusicLoopsFadesIntoTheNextTrackAndHasItsOwnSwitch) {
+    Mixer m;
+    m.SetMasterGain(1);
+    auto a = Named("A", 100, 0.1f), b = Named("B", 100, -0.1f);
+    m.PlayMusic(a, 1, 0);
+    std::vector<float> out(1000);
+    m.Mix(out.data(), 1000);  // ten times round, no end and no gap
+    for (float s : out) ASSERT_NEAR(s, std::tanh(0.1f), 1e-6);
+    EXPECT_EQ(m.MusicPlaying(), "A");
+    m.PlayMusic(a, 1, 0.01f);  // the same track again: it just carries on
+    EXPECT_EQ(m.ActiveVoices(), 1);
+    // Effects muted: music still heard; music muted: effects still heard.
+    m.SetMuted(true);
+    m.Mix(out.data(), 1);
+    EXPECT_NEAR(out[0], std::tanh(0.1f), 1e-6);
+    m.SetMuted(false);
+    m.SetMusicMuted(true);
+    m.Play(Constant(10, 0.3f));
+    m.Mix(out.data(), 1);
+    EXPECT_NEAR(out[0], std::tanh(0.3f), 1e-6);
+    m.SetMusicMuted(false);
+    m.StopAll();
+    // A new track fades in over 480 samples (10 ms) while the old one fades out.
+    m.PlayMusic(a, 1, 0);
+    m.PlayMusic(b, 1, 0.01f);
+    EXPECT_EQ(m.MusicPlaying(), "B");
+    m.Mix(out.data(), 1000);
+    EXPECT_GT(out[10], 0.05f);                      // mostly A
+    EXPECT_NEAR(out[240], 0, 1e-3);                 // half way: they cancel
+    EXPECT_NEAR(out[600], std::tanh(-0.1f), 1e-6);  // B alone
+    EXPECT_EQ(m.ActiveVoices(), 1);
+    m.StopMusic(0.01f);
+    m.Mix(out.data(), 1000);
+    EXPECT_EQ(out[999], 0.f);
+    EXPECT_EQ(m.ActiveVoices(), 0);
+    EXPECT_EQ(m.MusicPlaying(), "");
+    // Effects fill their own voices: a burst of them never drops the music.
+    m.PlayMusic(a, 1, 0);
+    for (int i = 0; i < 40; ++i) m.Play(Constant(1000, 0.01f));
+    EXPECT_EQ(m.MusicPlaying(), "A");
+}
+
 TEST(Mixer, BadPlaysAreIgnored) {
     Mixer m;
     m.Play(nullptr);
@@ -68,6 +117,9 @@ TEST(Mixer, BadPlaysAreIgnored) {
     m.Play(Constant(10, 1), 1, 0);
     m.Play(Constant(10, 1), 1, -1);
     m.Play(Constant(10, 1), 1, NAN);
+    m.PlayMusic(nullptr);
+    m.PlayMusic(Constant(0, 1));
+    m.PlayMusic(Constant(10, 1), 0);
     EXPECT_EQ(m.ActiveVoices(), 0);
 }
 
