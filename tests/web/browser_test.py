@@ -112,10 +112,11 @@ def touch_drag_steers(ctx):
         touch(page, "touchStart", [(x, y, 1)])
         time.sleep(0.1)
         touch(page, "touchEnd", [])
-        page.wait_console(lambda l: is_event(l, "CanvasManager.OnStartScreenClosed"), 10,
-                          "start screen closing on the tap (CanvasManager.OnStartScreenClosed)", n)
-
-        time.sleep(0.3)
+        i = page.wait_console(lambda l: is_event(l, "CanvasManager.OnStartScreenClosed"), 20,
+                              "start screen closing on the tap (CanvasManager.OnStartScreenClosed)", n)
+        # The ball steers from its first bounce on.
+        page.wait_console(lambda l: is_event(l, "BallMovement.OnBallFirstBounce"), 30,
+                          "the ball's first bounce (BallMovement.OnBallFirstBounce)", i)
         n = len(page.console)
         x0 = PHONE["width"] * 0.3
         touch(page, "touchStart", [(x0, y, 7)])
