@@ -3,12 +3,13 @@
 #include "analytics/analytics_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
+#include "platform/core/saturating.h"
 #include "platform/core/world.h"
 // The milestones are announced by the game's own classes; only their static
 // events and counters are used here (all defined in the headers).
+#include "game/daily_gift/daily_gift.h"
 #include "game/interface/canvas_manager.h"
 #include "game/level_management/chapter_flow.h"
-#include "game/level_management/chapter_progress.h"
 #include "game/level_management/monoscene/level_manager.h"
 #include "game/level_management/multiscene/level_manager.h"
 #include "game/progress/game_manager.h"
@@ -47,6 +48,9 @@ void AnalyticsLogs::Start() {
     subs_.push_back(CanvasManager::OnStartScreenClosed.Subscribe(this, &AnalyticsLogs::LevelStarted));
     // Coins spent in the skin shop.
     subs_.push_back(Gloopa::Shop::SkinShop::OnSkinBought.Subscribe(this, &AnalyticsLogs::SkinBought));
+    // Coins given by the daily gift.
+    subs_.push_back(
+        Gloopa::DailyGifts::DailyGift::OnGiftClaimed.Subscribe(this, &AnalyticsLogs::GiftClaimed));
 }
 
 void AnalyticsLogs::OnDestroy() { subs_.clear(); }
@@ -56,10 +60,10 @@ void AnalyticsLogs::Kpi(const char* line) const {
 }
 
 int AnalyticsLogs::PlayedLevelNumber() {
-    // A chapter flow shows its fake level, which moves on only when the next
-    // level is asked for.
-    if (Gloopa::ChapterFlow::HasLevel()) return Gloopa::ChapterProgress::FakeLevel();
-    return GameManager::CurrentLevel + 1;
+    // A chapter flow shows the fake level of the level on screen, which a win
+    // that has already saved its advance does not move on.
+    if (Gloopa::ChapterFlow::HasLevel()) return Gloopa::ChapterFlow::FakeLevel();
+    return platform::SaturatingAdd(GameManager::CurrentLevel, 1);
 }
 
 void AnalyticsLogs::SplashScreenInitialization() {
@@ -101,6 +105,12 @@ void AnalyticsLogs::MainFlowLevelEnded() {
 void AnalyticsLogs::SkinBought(int price, std::string skinId) {
     Kpi("skin bought");
     AnalyticsManager::LogCurrencyUseEvent(static_cast<float>(price), "Skin", skinId);
+}
+
+void AnalyticsLogs::GiftClaimed(int streakDay, int coins) {
+    Kpi("daily gift claimed");
+    AnalyticsManager::LogCurrencyGainEvent(static_cast<float>(coins), "DailyGift",
+                                           "Day " + std::to_string(streakDay));
 }
 
 void AnalyticsLogs::TappedNext() {

@@ -36,6 +36,8 @@ class AnalyticsLogs : public platform::Component {
     void TappedNext();
     /// A skin bought in the shop: the coins spent on it.
     void SkinBought(int price, std::string skinId);
+    /// The daily gift taken: the coins it paid.
+    void GiftClaimed(int streakDay, int coins);
 
     /// Number shown to the player for the level being played: the chapter
     /// flow's fake level, or the main flow's progress counter + 1.

@@ -18,6 +18,8 @@
 #include "app/run_stats.h"
 #include "app/sound_setup.h"
 #include "game/cheats/developer_tools.h"
+#include "game/daily_gift/calendar_day.h"
+#include "platform/core/data_folder_lock.h"
 #include "platform/core/event_trace.h"
 #include "platform/core/input_log.h"
 #include "platform/core/log.h"
@@ -86,6 +88,9 @@ int main(int argc, char** argv) {
                      ec.message().c_str());
         return 1;
     }
+    // One writer per data folder, for the life of the process.
+    std::string lockWhy;
+    const auto folderLock = platform::DataFolderLock::Take(opts.dataDir, lockWhy);
 #ifndef __EMSCRIPTEN__
     // (In the browser the console is the log: a file would grow in IndexedDB.)
     platform::Log::OpenFile(opts.dataDir + "/gloopa.log");
@@ -98,9 +103,26 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     std::string summary;
     {
+        if (!opts.clock.empty())
+            Gloopa::DailyGifts::CalendarDay::SetToday(Gloopa::DailyGifts::CalendarDay::Parse(opts.clock));
         platform::World world;
         world.random().Seed(static_cast<uint64_t>(opts.seed));
-        world.SetPrefs(platform::Prefs::Open(opts.dataDir + "/prefs.db"));
+        const std::string prefsPath = opts.dataDir + "/prefs.db";
+        if (folderLock->state() == platform::DataFolderLock::State::TakenByAnother) {
+            platform::Log::Warning("Data folder '" + opts.dataDir + "' is in use (" + lockWhy +
+                                   "); this copy plays from its save, but its progress will not be kept.");
+            world.SetPrefs(platform::Prefs::OpenForReading(prefsPath));
+        } else {
+            world.SetPrefs(platform::Prefs::Open(prefsPath));
+        }
+        if (opts.crashAfterCommit > 0) {
+            platform::Prefs& prefs = world.prefs();
+            prefs.AddAfterCommit([&prefs, n = opts.crashAfterCommit] {
+                if (prefs.CommitCount() < n) return;
+                std::fflush(stdout);
+                ::kill(::getpid(), SIGKILL);  // right after the commit, no clean-up at all
+            });
+        }
         EngineSetup setup;
         if (std::string err = setup.Init(world, opts); !err.empty()) {
             platform::Log::Error(err);  // the log prints it; once is enough

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "game/daily_gift/calendar_day.h"
+
 namespace gloopa_app {
 
 namespace {
@@ -44,6 +46,7 @@ const char* UsageText() {
            "  --headless            run without a window (fixed 1/60 s frames)\n"
            "  --autoplay            the bot plays: start, steer, next on a win, retry on a death\n"
            "  --shop                (autoplay) first buy and wear the cheapest skin the coins pay for\n"
+           "  --clock YYYY-MM-DD    play as if today were that day (the daily gift)\n"
            "  --levels N            stop once the Nth level win of the run is in and its coins credited\n"
            "  --max-seconds S       stop after S seconds of game time\n"
            "  --time-from S         (headless) time the frames after S seconds of game time (benchmarks)\n"
@@ -54,6 +57,7 @@ const char* UsageText() {
            "  --screenshot FILE     (window) save a PNG of the frame at --at seconds, then exit\n"
            "  --at SECONDS          game time of the screenshot (default 2)\n"
            "  --crash-at SECONDS    kill the process with SIGKILL at that game time (save tests)\n"
+           "  --crash-after-commit N  kill the process with SIGKILL right after the Nth save commit\n"
            "  --trace FILE          write every event raised as a JSON line\n"
            "  --record FILE         write every input event of the run, with its frame\n"
            "  --replay FILE         feed a recorded input log back instead of the real input\n"
@@ -159,17 +163,30 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 o.timeFrom = f;
             else
                 o.crashAt = f;
-        } else if (a == "--levels" || a == "--seed") {
+        } else if (a == "--levels" || a == "--seed" || a == "--crash-after-commit") {
             if (!value(v)) return std::nullopt;
             long long n;
             if (!ParseInt(v, n) || n < 0) {
                 error = "expected a whole number after " + a + ", got '" + v + "'";
                 return std::nullopt;
             }
+            if (a == "--crash-after-commit" && n > 1000000) {
+                error = "expected a whole number from 0 to 1000000 after " + a + ", got '" + v + "'";
+                return std::nullopt;
+            }
             if (a == "--levels")
                 o.levels = static_cast<int>(n);
+            else if (a == "--crash-after-commit")
+                o.crashAfterCommit = static_cast<int>(n);
             else
                 o.seed = n;
+        } else if (a == "--clock") {
+            if (!value(v)) return std::nullopt;
+            if (!Gloopa::DailyGifts::CalendarDay::Parse(v)) {
+                error = "expected a day like 2026-12-25 after --clock, got '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.clock = v;
         } else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             if (!ParseWindowSize(v, o.windowWidth, o.windowHeight)) {

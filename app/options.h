@@ -11,6 +11,7 @@ struct Options {
     bool headless = false;
     bool autoplay = false;
     bool shop = false;      // (autoplay) the bot visits the skin shop first
+    std::string clock;      // "YYYY-MM-DD": the day the game takes as today
     bool sound = false;     // headless runs open the sound device too
     std::string scene;      // begin in this scene instead of build-list scene 0
     std::string dataDir;    // prefs, analytics and logs
@@ -20,10 +21,11 @@ struct Options {
     std::string replayPath;  // feed a recorded input log instead of the real input
     std::string screenshotPath;
     float screenshotAt = 2.f;
-    float maxSeconds = -1;  // game seconds; < 0: no limit
-    float crashAt = -1;     // game seconds; < 0: never
-    float timeFrom = -1;    // (headless) game seconds after which frames are timed; < 0: not timed
-    int levels = -1;        // stop at the Nth win; < 0: no limit
+    float maxSeconds = -1;      // game seconds; < 0: no limit
+    float crashAt = -1;         // game seconds; < 0: never
+    int crashAfterCommit = -1;  // SIGKILL right after the Nth commit of the preference store; < 1: never
+    float timeFrom = -1;        // (headless) game seconds after which frames are timed; < 0: not timed
+    int levels = -1;            // stop at the Nth win; < 0: no limit
     long long seed = 12345;
     bool help = false;
     // The bot plays like a person (--human and its three knobs).

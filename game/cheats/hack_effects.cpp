@@ -7,6 +7,7 @@
 #include "game/stage/gameplay_manager.h"
 #include "platform/core/prefs.h"
 #include "platform/core/reflect.h"
+#include "platform/core/saturating.h"
 
 namespace Gloopa {
 
@@ -25,12 +26,13 @@ void HackEffects::Apply(Hack hack) {
     switch (hack) {
         case Hack::MoreCurrency:
             if (CurrencyManager::Instance()) {
-                CurrencyManager::SetCurrency(CurrencyManager::Currency() + currencyAmount);
+                CurrencyManager::AddCurrency(currencyAmount);
             } else {
                 // No balance in this scene: the saved one grows all the same.
                 platform::PreferenceStore::SetInt(
                     CurrencyManager::kKey,
-                    platform::PreferenceStore::GetInt(CurrencyManager::kKey) + currencyAmount);
+                    platform::SaturatingAdd(platform::PreferenceStore::GetInt(CurrencyManager::kKey),
+                                            currencyAmount));
             }
             break;
         case Hack::Win:

@@ -9,6 +9,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
 #include "platform/core/reflect.h"
+#include "platform/core/saturating.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/ui/text_label.h"
@@ -84,9 +85,9 @@ platform::Routine CoinCollectedOnUI::ShowFlyingCoins(int value, float time) {
         // An auto-updating counter animates through its own subscription; any
         // other counter only shows the count and leaves the balance alone.
         if (hud->IsAutoUpdated())
-            CurrencyManager::SetCurrency(balance + value);
+            CurrencyManager::AddCurrency(value);
         else
-            hud->AnimateChange(balance, balance + value, time);
+            hud->AnimateChange(balance, platform::SaturatingAdd(balance, value), time);
     }
     co_await GenericRoutines::WaitSeconds(time - 1.f);
 

@@ -15,6 +15,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/prefs_transaction.h"
 #include "platform/core/reflect.h"
+#include "platform/core/saturating.h"
 #include "platform/core/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -92,7 +93,7 @@ void CanvasManager::Awake() {
 void CanvasManager::Start() {
     // After a restart or an advance the start screen is never seen.
     if (!GameManager::FirstLevelInSession) DeactivateStartScreen();
-    const std::string text = "Level " + std::to_string(GameManager::CurrentLevel + 1);
+    const std::string text = "Level " + std::to_string(platform::SaturatingAdd(GameManager::CurrentLevel, 1));
     if (auto* l = levelLabel1.Get()) l->SetText(text);
     if (auto* l = levelLabel2.Get()) l->SetText(text);
 }
@@ -193,7 +194,7 @@ void CanvasManager::CreditCoins(int currencyCollected, float countTime) {
     // The coins and the advance are one save: a kill at any moment after
     // it neither replays the level nor pays its coins twice.
     platform::PrefsTransaction save;
-    CurrencyManager::SetCurrency(CurrencyManager::Currency() + currencyCollected);
+    CurrencyManager::AddCurrency(currencyCollected);
     GameManager::BankNextLevel();
 }
 

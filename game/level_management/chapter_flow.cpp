@@ -22,9 +22,20 @@ void LoadNextLevel() {
     IsSingleScene() ? Mono::LevelManager::LoadNextLevel() : Multi::LevelManager::LoadNextLevel();
 }
 void ResetLevel() { IsSingleScene() ? Mono::GameManager::ResetLevel() : Multi::GameManager::ResetLevel(); }
+void BankNextLevel() {
+    IsSingleScene() ? Mono::GameManager::BankNextLevel() : Multi::GameManager::BankNextLevel();
+}
 
-int FakeLevel() { return ChapterProgress::FakeLevel(); }
-int CurrentChapterLevel() { return ChapterProgress::CurrentChapterLevel(); }
+namespace {
+
+ChapterProgress::Position Played() {
+    return IsSingleScene() ? Mono::GameManager::PlayedPosition() : Multi::GameManager::PlayedPosition();
+}
+
+}  // namespace
+
+int FakeLevel() { return Played().fakeLevel; }
+int CurrentChapterLevel() { return Played().slot; }
 
 int CurrentChapterSize() {
     if (IsSingleScene()) {

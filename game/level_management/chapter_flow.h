@@ -20,10 +20,13 @@ void LoseGame();
 void PauseGame(bool value);
 void LoadNextLevel();
 void ResetLevel();
+/// Saves the live flow's advance past the level being played, in the commit
+/// of the caller's open group (a win's coins); Next then loads it.
+void BankNextLevel();
 
-/// The live flow's fake level (the shown level number).
+/// The fake level (the shown level number) of the level being played.
 int FakeLevel();
-/// The live flow's slot index in its current chapter.
+/// The slot index, in its chapter, of the level being played.
 int CurrentChapterLevel();
 /// Slots of the chapter being played (the looping one while randomizing); 0 without a flow.
 int CurrentChapterSize();

@@ -4,6 +4,7 @@
 #include "game/progress/currency_manager.h"
 #include "game/stage/gameplay_manager.h"
 #include "game/template_screens/tap_to_play.h"
+#include "platform/core/prefs_transaction.h"
 #include "platform/core/reflect.h"
 #include "platform/physics/rigidbody.h"
 
@@ -13,7 +14,15 @@ void ChapterLevelLink::Awake() {
     levelEnded_ = GameplayManager::OnLevelEnded.Subscribe(
         this, [] { ChapterFlow::WinGame(); }, this);
     levelCoins_ = GameplayManager::OnLevelEndedCurrency.Subscribe(
-        this, [](int coins) { CurrencyManager::SetCurrency(CurrencyManager::Currency() + coins); }, this);
+        this,
+        [](int coins) {
+            // The coins and the advance are one save: a process killed at any
+            // moment after it neither replays the level nor pays it twice.
+            platform::PrefsTransaction save;
+            CurrencyManager::AddCurrency(coins);
+            ChapterFlow::BankNextLevel();
+        },
+        this);
     spike_ = GameplayManager::OnBallHitSpike.Subscribe(
         this, [] { ChapterFlow::LoseGame(); }, this);
     tapped_ = TapToPlay::OnTapped.Subscribe(

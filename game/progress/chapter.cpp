@@ -12,7 +12,10 @@ int AllChapters::GetLevelCount() const {
 
 }  // namespace Gloopa
 
-GLOOPA_RECORD_DEF(Gloopa::Chapter) { r.Field("levels", &Gloopa::Chapter::levels); }
+GLOOPA_RECORD_DEF(Gloopa::Chapter) {
+    r.Field("levels", &Gloopa::Chapter::levels);
+    r.Field("name", &Gloopa::Chapter::name);
+}
 GLOOPA_RECORD_DEF(Gloopa::AllChapters) { r.Field("chapters", &Gloopa::AllChapters::chapters); }
 
 const platform::FieldCodec* platform::CustomCodec<Gloopa::AllChapters>::Get() {

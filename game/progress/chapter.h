@@ -13,6 +13,8 @@ namespace Gloopa {
 /// in play order.
 struct Chapter {
     std::vector<std::string> levels;
+    /// The name the chapter map shows ("Meadow"); may be empty.
+    std::string name;
     int LevelCount() const { return static_cast<int>(levels.size()); }
 };
 

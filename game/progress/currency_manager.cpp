@@ -1,9 +1,15 @@
 #include "game/progress/currency_manager.h"
 
+#include <climits>
+
+#include "game/progress/stored_value.h"
 #include "platform/core/prefs.h"
 #include "platform/core/reflect.h"
+#include "platform/core/saturating.h"
 
 namespace Gloopa {
+
+using platform::PreferenceStore;
 
 GLOOPA_COMPONENT(CurrencyManager, "CurrencyManager") {
     t.Field("startingCurrency", &CurrencyManager::startingCurrency);
@@ -20,27 +26,25 @@ void CurrencyManager::SetCurrency(int v) {
     if (!m) return;
     OnCurrencyUpdate.Raise(m->currency, v);
     m->currency = v;
-    // Written at once as well as on destruction: coins credited at the end of
-    // a level must survive the process being killed before the next scene.
-    platform::PreferenceStore::SetInt(kKey, v);
+    // Written at once: coins credited at the end of a level must survive the
+    // process being killed before the next scene. An unchanged balance is
+    // not written again.
+    if (!PreferenceStore::HasKey(kKey) || PreferenceStore::GetInt(kKey) != v)
+        PreferenceStore::SetInt(kKey, v);
 }
 
+void CurrencyManager::AddCurrency(int coins) { SetCurrency(platform::SaturatingAdd(Currency(), coins)); }
+
 void CurrencyManager::Awake() {
-    currency =
-        platform::PreferenceStore::HasKey(kKey) ? platform::PreferenceStore::GetInt(kKey) : startingCurrency;
+    if (!PreferenceStore::HasKey(kKey)) {
+        currency = startingCurrency;
+        return;
+    }
+    const int stored = PreferenceStore::GetInt(kKey);
+    currency = StoredValue::Clamp(kKey, stored, 0, INT_MAX, "is not a coin balance");
+    if (currency != stored) PreferenceStore::SetInt(kKey, currency);  // warned once, then saved so
 }
 
 void CurrencyManager::Start() { SetCurrency(currency); }
-
-void CurrencyManager::OnDestroy() {
-    // The cached manager still counts while its own destruction runs: it holds
-    // the balance every write went to, and another manager's copy may be stale.
-    // With no manager cached or left (a scene change destroys the outgoing one
-    // before the next exists), this one's balance is the player's.
-    CurrencyManager* m = instance.GetEvenIfDying();
-    if (!m) m = Instance();
-    if (!m) m = this;
-    platform::PreferenceStore::SetInt(kKey, m->currency);
-}
 
 }  // namespace Gloopa

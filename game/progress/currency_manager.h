@@ -1,9 +1,10 @@
 #pragma once
 // The player's coin balance. Every level scene holds one manager; it reads the
 // balance from the preference store ("Currency") on creation and writes it
-// back whenever it changes and on destruction, so coins survive a scene change
-// and a killed process alike. Every assignment raises OnCurrencyUpdate(old,
-// new) before the new value is stored.
+// the moment it changes, so coins survive a scene change and a killed process
+// alike. Nothing is written at destruction: a manager going away never puts
+// back a balance that has moved on since. Every assignment raises
+// OnCurrencyUpdate(old, new) before the new value is stored.
 #include "game/progress/base_instance.h"
 #include "platform/core/event.h"
 
@@ -25,12 +26,13 @@ class CurrencyManager : public BaseInstance<CurrencyManager> {
 
     /// The balance of the manager of the loaded scenes (0 when there is none).
     static int Currency();
-    /// Raises OnCurrencyUpdate(old, v), then stores v (also when unchanged).
+    /// Raises OnCurrencyUpdate(old, v) (also when unchanged), then stores v.
     static void SetCurrency(int v);
+    /// Adds coins to the balance; the sum stops at the int limit.
+    static void AddCurrency(int coins);
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 };
 
 }  // namespace Gloopa

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 
 #include "game/progress/level.h"
+#include "game/progress/stored_value.h"
 #include "platform/assets/asset_database.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/core/prefs_transaction.h"
 #include "platform/core/reflect.h"
+#include "platform/core/saturating.h"
 #include "platform/core/world.h"
 
 namespace Gloopa {
@@ -69,14 +73,14 @@ void GameManager::Awake() {
     Instance.Reset(this);
     OnInitialization.Raise();
     world()->DontDestroyOnLoad(gameObject());
-    CurrentLevel = PreferenceStore::GetInt(kCurrentLevelKey, 0);
     LevelCount = allChapters.GetLevelCount();
+    CurrentLevel = StoredCurrentLevel();
     const std::string sceneName = ActiveSceneName();
     creationSceneName_ = sceneName;
     gLoadRequested = false;
 
     if (uniqueScene) {
-        ActualCurrentLevel = PreferenceStore::GetInt(kActualCurrentLevelKey, 0);
+        ActualCurrentLevel = StoredActualLevel();
         if (sceneName != uniqueSceneName) Load(uniqueSceneName);
     } else if (sceneName.rfind("Level", 0) != 0) {
         LoadLevel(CurrentLevel, FirstLevelInSession);
@@ -116,18 +120,39 @@ void GameManager::BankNextLevel() {
     bankedLevel_ = ChooseAndStore(0, false);
 }
 
+int GameManager::StoredCurrentLevel() {
+    if (!PreferenceStore::HasKey(kCurrentLevelKey)) return 0;
+    const int stored = PreferenceStore::GetInt(kCurrentLevelKey, 0);
+    const int valid = StoredValue::Clamp(kCurrentLevelKey, stored, 0, INT_MAX, "is not a level counter");
+    if (valid != stored) PreferenceStore::SetInt(kCurrentLevelKey, valid);  // warned once, then saved so
+    return valid;
+}
+
+int GameManager::StoredActualLevel() {
+    if (!PreferenceStore::HasKey(kActualCurrentLevelKey)) return 0;
+    const int stored = PreferenceStore::GetInt(kActualCurrentLevelKey, 0);
+    const int last = std::max(0, LevelCount - 1);
+    const int valid =
+        StoredValue::Clamp(kActualCurrentLevelKey, stored, 0, last,
+                           "is not a level index (there are " + std::to_string(LevelCount) + ")");
+    if (valid != stored) PreferenceStore::SetInt(kActualCurrentLevelKey, valid);
+    return valid;
+}
+
 int GameManager::ChooseAndStore(int level, bool resumeStored) {
-    if (level == 0) level = CurrentLevel + 1;
+    if (level == 0) level = platform::SaturatingAdd(CurrentLevel, 1);
     if (level < LevelCount) {
         CurrentLevel = level;
     } else {
-        ++CurrentLevel;
+        CurrentLevel = platform::SaturatingAdd(CurrentLevel, 1);
         if (resumeStored && PreferenceStore::HasKey(kActualCurrentLevelKey))
-            level = PreferenceStore::GetInt(kActualCurrentLevelKey, 0);
+            level = StoredActualLevel();
         else
             level = GetRandomRealLevel();
     }
     ActualCurrentLevel = level;
+    // Both counters are one commit.
+    platform::PrefsTransaction one;
     PreferenceStore::SetInt(kActualCurrentLevelKey, ActualCurrentLevel);
     PreferenceStore::SetInt(kCurrentLevelKey, CurrentLevel);
     return level;
@@ -149,6 +174,7 @@ void GameManager::RestartLevel() {
 void GameManager::ResetGame() { LoadLevel(1, false); }
 
 void GameManager::SaveLevel() {
+    platform::PrefsTransaction one;
     PreferenceStore::SetInt(kCurrentLevelKey, CurrentLevel);
     ActualCurrentLevel = CurrentLevel < LevelCount ? CurrentLevel : GetRandomRealLevel();
     PreferenceStore::SetInt(kActualCurrentLevelKey, ActualCurrentLevel);

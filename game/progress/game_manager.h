@@ -78,6 +78,9 @@ class GameManager : public platform::Component {
 
   private:
     static int GetRandomRealLevel();
+    /// The stored counters made valid (one warning, and saved so, when not).
+    static int StoredCurrentLevel();
+    static int StoredActualLevel();
     /// Steps 2-5 of LoadLevel: the level index to load, counters stored.
     static int ChooseAndStore(int level, bool resumeStored);
     static void LoadChosen(int level);

@@ -11,6 +11,7 @@
 #include "game/transports/pipe.h"
 #include "maker/generic_routines.h"
 #include "platform/core/reflect.h"
+#include "platform/core/saturating.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/physics/configurable_joint.h"
@@ -171,7 +172,9 @@ void GameplayManager::BallHitSpike(Vec3) {
     OnBallHitSpike.Raise();
 }
 
-void GameplayManager::AddCollectableCurrency(int value) { levelCurrencyCollected += value; }
+void GameplayManager::AddCollectableCurrency(int value) {
+    levelCurrencyCollected = platform::SaturatingAdd(levelCurrencyCollected, value);
+}
 
 // --- Views -------------------------------------------------------------------------
 

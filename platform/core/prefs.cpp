@@ -116,6 +116,24 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
     return p;
 }
 
+std::unique_ptr<Prefs> Prefs::OpenForReading(const std::string& path) {
+    auto p = std::unique_ptr<Prefs>(new Prefs());
+    p->path_ = path;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return p;
+    // A read-only connection still sees what the owner has committed to its
+    // log but not yet copied into the file.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        rc = p->ReadAll(db);
+    }
+    if (db) sqlite3_close(db);
+    if (rc != SQLITE_OK) p->ReadImmutable();  // the file as it lies, or nothing
+    return p;
+}
+
 Prefs::~Prefs() {
     if (db_) sqlite3_close(db_);
 }
@@ -170,7 +188,10 @@ Prefs::OpenResult Prefs::OpenFile(std::string& why) {
         return OpenResult::Corrupt;
     }
     if (IsBusy(rc)) {
+        // Switching to WAL needs the file to itself, which another process
+        // that only reads it denies; reading is still allowed.
         why = sqlite3_errstr(rc);
+        if (ReadAll(db_) != SQLITE_OK) values_.clear();
         return OpenResult::Busy;
     }
     // SQLite keeps the old mode when it cannot create the log beside the file.
@@ -202,7 +223,8 @@ Prefs::OpenResult Prefs::OpenFile(std::string& why) {
         return OpenResult::Corrupt;
     }
     // Another process may hold the write lock although reading works (WAL):
-    // find out now rather than at the first save.
+    // find out now rather than at the first save. (Not a commit of ours:
+    // nothing is written.)
     rc = Exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
     if (IsBusy(rc)) {
@@ -259,15 +281,43 @@ bool Prefs::ReadImmutable() {
 
 void Prefs::WriteFailed(const std::string& what) {
     // One line for the fault; from here on the memory copy carries the run.
+    // Closing the file rolls back a group left open: none of it is kept.
     Log::Warning("Preference store '" + path_ + "': cannot " + what + " (" + sqlite3_errmsg(db_) +
                  "); progress from now on will not be kept.");
     sqlite3_close(db_);
     db_ = nullptr;
+    groupDepth_ = 0;
+}
+
+// A savepoint opened outside a transaction starts one, and releasing the
+// outermost savepoint commits it: nesting comes for free.
+bool Prefs::BeginGroup() {
+    if (!db_) return false;
+    if (Exec(db_, "SAVEPOINT prefs_group") != SQLITE_OK) {
+        WriteFailed("begin a save");
+        return false;
+    }
+    ++groupDepth_;
+    return true;
+}
+
+void Prefs::EndGroup() {
+    if (!db_ || groupDepth_ == 0) return;
+    if (Exec(db_, "RELEASE prefs_group") != SQLITE_OK) {
+        WriteFailed(groupDepth_ == 1 ? "commit a save" : "end a group of writes");
+        return;
+    }
+    if (--groupDepth_ > 0) return;
+    // The commit is on file: this is the one place every commit ends.
+    ++commits_;
+    NotifyStoreCommitted();  // the web host writes the saves back to the browser's storage
+    for (const auto& hook : afterCommit_) hook();
 }
 
 void Prefs::Write(const std::string& key, const Value& v) {
     values_[key] = v;
-    if (!db_) return;
+    Group group(*this);
+    if (!group.open) return;
     sqlite3_stmt* st = nullptr;
     const char* sql =
         "INSERT INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5) "
@@ -288,7 +338,6 @@ void Prefs::Write(const std::string& key, const Value& v) {
         WriteFailed("write key '" + key + "'");
         return;
     }
-    if (sqlite3_get_autocommit(db_)) NotifyStoreCommitted();  // not inside a PrefsTransaction
 }
 
 int Prefs::GetInt(const std::string& key, int fallback) const {
@@ -319,7 +368,8 @@ bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 
 
 void Prefs::DeleteKey(const std::string& key) {
     values_.erase(key);
-    if (!db_) return;
+    Group group(*this);
+    if (!group.open) return;
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &st, nullptr);
     if (rc == SQLITE_OK) {
@@ -332,7 +382,8 @@ void Prefs::DeleteKey(const std::string& key) {
 
 void Prefs::DeleteAll() {
     values_.clear();
-    if (!db_) return;
+    Group group(*this);
+    if (!group.open) return;
     if (const int rc = Exec(db_, "DELETE FROM prefs"); rc != SQLITE_OK) WriteFailed("delete all keys");
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The preference store: int, float and string values by key, kept in an SQLite
 // file in the data folder. Every write is committed at once, so a killed process
-// loses nothing that was written.
+// loses nothing that was written; writes grouped with PrefsTransaction are one
+// commit. Every commit ends in one place (EndGroup), after which the
+// after-commit hooks run.
 //
 // What happens when the file cannot be used as it is, as SQLite reports it:
 // - not a database, or malformed: moved aside (to "<file>.corrupt-<n>") with one
@@ -10,11 +12,13 @@
 //   it can be and played from in memory, with one warning; never moved aside;
 // - read-only file or unwritable folder: read and played from, with one warning
 //   that progress will not be kept; later writes change only the memory copy.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -26,6 +30,10 @@ class Prefs {
     static std::unique_ptr<Prefs> InMemory();
     /// Opens (or creates) the store at `path`. Never fails: see above.
     static std::unique_ptr<Prefs> Open(const std::string& path);
+    /// Reads the store at `path` and never writes it (nor creates it): the run
+    /// plays from a memory copy. For a copy of the game that does not own its
+    /// data folder; logs nothing (the caller says why once).
+    static std::unique_ptr<Prefs> OpenForReading(const std::string& path);
     ~Prefs();
 
     int GetInt(const std::string& key, int fallback = 0) const;
@@ -46,10 +54,30 @@ class Prefs {
     /// How long a store held by another process is waited for, per attempt.
     static constexpr int kBusyTimeoutMs = 1500;
 
+    /// Runs after every commit that reached the file: one per write outside a
+    /// group, one per outermost group. Not run for writes that only reach the
+    /// memory copy.
+    void AddAfterCommit(std::function<void()> hook) { afterCommit_.push_back(std::move(hook)); }
+    /// Commits that reached the file since the store was opened.
+    long long CommitCount() const { return commits_; }
+
   private:
     friend class PrefsTransaction;
     using Value = std::variant<int, float, std::string>;
     Prefs() = default;
+    /// Opens a group of writes (groups nest); false when there is no file.
+    bool BeginGroup();
+    /// Ends the innermost group; ending the outermost one is the commit.
+    void EndGroup();
+    /// A group for the span of one write.
+    struct Group {
+        Prefs& p;
+        bool open;
+        explicit Group(Prefs& prefs) : p(prefs), open(prefs.BeginGroup()) {}
+        ~Group() {
+            if (open) p.EndGroup();
+        }
+    };
     enum class OpenResult { Ok, ReadOnly, Busy, Corrupt, CannotCreate };
     OpenResult OpenFile(std::string& why);
     int ReadAll(sqlite3* db);
@@ -59,6 +87,9 @@ class Prefs {
     std::map<std::string, Value> values_;
     sqlite3* db_ = nullptr;
     std::string path_;
+    int groupDepth_ = 0;
+    long long commits_ = 0;
+    std::vector<std::function<void()>> afterCommit_;
 };
 
 /// The preference store of the current world, named as game code uses it.

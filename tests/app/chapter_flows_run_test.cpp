@@ -120,6 +120,32 @@ TEST_P(ChapterFlowRun, AutoplayWinsIntoTheLoopingChapterAndReportsEachWinOnce) {
     EXPECT_EQ(std::stod(nexts.back()), n - 1.0);
 }
 
+TEST_P(ChapterFlowRun, RepeatedOneLevelRunsPayEachLevelOnceAndAdvanceEachTime) {
+    int balance = 0;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const std::string line = RunHeadless("--autoplay --scene " + std::string(GetParam().scene) +
+                                             " --levels 1 --data-dir " + dir.string());
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << line;
+        ASSERT_EQ(j["won"], 1);
+        const int collected = j["collected"].get<int>();
+        EXPECT_GT(collected, 0);
+        auto prefs = platform::Prefs::OpenForReading((dir / "prefs.db").string());
+        EXPECT_EQ(prefs->GetInt("Currency", -1), balance + collected) << "the level is paid once";
+        EXPECT_EQ(j["coins"], balance + collected);
+        balance += collected;
+        EXPECT_EQ(prefs->GetInt("FakeLevel", -1), run + 1) << "each run plays the next level";
+        // Chapters of 3 and 2 slots: slots 1, 2, then the next chapter's first.
+        EXPECT_EQ(prefs->GetInt("CurrentChapter", -1), run < 3 ? 0 : 1);
+        EXPECT_EQ(prefs->GetInt("CurrentChapterLevel", -1), run < 3 ? run : 0);
+    }
+    std::set<std::string> levels;
+    for (const auto& [name, params] : Records(dir / "analytics.db", "progression"))
+        levels.insert(nlohmann::json::parse(params)["progression01"].get<std::string>());
+    EXPECT_EQ(levels, (std::set<std::string>{"Level 1", "Level 2", "Level 3"})) << "no level played twice";
+}
+
 INSTANTIATE_TEST_SUITE_P(Flows, ChapterFlowRun,
                          ::testing::Values(FlowCase{"Game", "chapter_db.json"},
                                            FlowCase{"GameMono", "chapter_db_mono.json"}),

@@ -10,21 +10,29 @@ namespace Gloopa::MonosceneLevelManagement {
 namespace CP = ChapterProgress;
 
 using ChapterProgress::ChapterAt;
+using ChapterProgress::Position;
 
 const ChapterDB& GameManager::GetChapterDB() {
     static const ChapterDB empty;
     return instance.Get() ? instance.Get()->chapterDB : empty;
 }
 
+Position GameManager::PlayedPosition() {
+    if (GameManager* gm = instance.Get()) return gm->walk_.Played();
+    return {CurrentChapter(), CurrentChapterLevel(), FakeLevel(), LastLevel()};
+}
+
 const Chapter* GameManager::CurrentChapterData() {
-    return ChapterAt(GetChapterDB(), Randomizing(), CurrentChapter());
+    const GameManager* gm = instance.Get();
+    if (!gm) return nullptr;
+    const Position p = PlayedPosition();
+    return ChapterAt(gm->chapterDB, gm->walk_.shape().Randomizing(p.chapter), p.chapter);
 }
 
 const LevelDesign* GameManager::CurrentLevelDesign() {
-    const Chapter* c = CurrentChapterData();
-    const int slot = CurrentChapterLevel();
-    if (!c || slot < 0 || slot >= c->SlotCount()) return nullptr;
-    return &c->ChapterSlots[static_cast<size_t>(slot)].levelDesign;
+    const GameManager* gm = instance.Get();
+    const ChapterSlot* slot = gm ? CP::SlotAt(gm->chapterDB, PlayedPosition()) : nullptr;
+    return slot ? &slot->levelDesign : nullptr;
 }
 
 std::string GameManager::DesignName() {
@@ -39,38 +47,46 @@ void GameManager::Awake() {
     instance.Reset(this);
     world()->DontDestroyOnLoad(gameObject());
     if (platform::SceneObject* cam = cameraAndBackground.Get()) cam->SetActive(!LevelManager::IsInstanced());
-    if (FakeLevel() == NotFound) CP::SetFakeLevel(1);
+    // This flow names no scene per slot and keeps no last level.
+    walk_.Setup(CP::ShapeOf(chapterDB), nullptr);
+    // A stored position the database does not have is played from the
+    // nearest one it has, and saved so.
+    Position saved = walk_.Saved();
     if (CurrentChapter() != NotFound && CurrentChapterLevel() != NotFound) {
-        if (CurrentChapter() >= chapterDB.ChapterCount()) randomizing = true;
+        randomizing = walk_.shape().Randomizing(saved.chapter);
     } else {
-        CP::SetCurrentChapter(0);
-        CP::SetCurrentChapterLevel(0);
+        saved.chapter = 0;
+        saved.slot = 0;
     }
-    LoadSpecificLevel("Level " + std::to_string(CurrentChapterLevel()));
+    CP::StoreIfChanged(saved, false);
+    LoadSpecificLevel("Level " + std::to_string(walk_.Saved().slot));
 }
 
 void GameManager::LoadSpecificLevel(const std::string& name) {
-    OnLoadingScene.Raise(name, FakeLevel());
-    if (debugLevelManagement) platform::Log::Info(CP::LoadingLine(randomizing, DesignName()));
+    const Position p = walk_.Saved();
+    OnLoadingScene.Raise(name, p.fakeLevel);
+    if (debugLevelManagement) platform::Log::Info(CP::LoadingLine(randomizing, p, DesignName()));
     world()->LoadScene(kLevelScene);
+}
+
+void GameManager::BankNextLevel() {
+    if (GameManager* gm = instance.Get()) gm->walk_.BankNext();
 }
 
 void GameManager::LoadNextLevel() {
     GameManager* gm = instance.Get();
     if (!gm) return;
-    const ChapterDB& db = gm->chapterDB;
-    const Chapter* leaving = ChapterAt(db, gm->randomizing, CurrentChapter());
-    if (!leaving) return;
-    CP::StepToNextSlot(leaving->SlotCount(), db.ChapterCount(), gm->randomizing);
-    CP::SetFakeLevel(FakeLevel() + 1);
+    const std::optional<Position> next = gm->walk_.TakeNext();
+    if (!next) return;
+    gm->randomizing = gm->walk_.shape().Randomizing(next->chapter);
     const std::string name = DesignName();
-    if (gm->debugLevelManagement) platform::Log::Info(CP::LoadingLine(gm->randomizing, name));
+    if (gm->debugLevelManagement) platform::Log::Info(CP::LoadingLine(gm->randomizing, *next, name));
     // No scene per slot here: the event carries the design's name.
-    OnLoadingScene.Raise(name, FakeLevel());
+    OnLoadingScene.Raise(name, next->fakeLevel);
     gm->world()->LoadScene(kLevelScene);
 }
 
-void GameManager::ResetLevel() { CP::ReloadActiveScene(OnSceneReset); }
+void GameManager::ResetLevel() { CP::ReloadActiveScene(OnSceneReset, PlayedPosition().fakeLevel); }
 
 }  // namespace Gloopa::MonosceneLevelManagement
 

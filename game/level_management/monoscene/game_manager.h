@@ -45,12 +45,20 @@ class GameManager : public platform::Component {
     static bool IsInstanced() { return instance.Get() != nullptr; }
     static bool Randomizing() { return instance.Get() && instance.Get()->randomizing; }
     static const ChapterDB& GetChapterDB();
-    static bool IsTutorialLevel() { return FakeLevel() == 1; }
-    /// The design of the current slot, or null when the stored position names none.
+    static bool IsTutorialLevel() { return PlayedPosition().fakeLevel == 1; }
+    /// The position of the level being played. Once a win has saved its
+    /// advance this stays on the won level until the next one is loaded.
+    static ChapterProgress::Position PlayedPosition();
+    /// The design of the slot being played, or null when there is none.
     static const LevelDesign* CurrentLevelDesign();
     /// The chapter being played (the looping one while randomizing), or null.
     static const Chapter* CurrentChapterData();
 
+    /// Saves the advance to the next slot now, in one commit with whatever the
+    /// caller's open group writes (a win's coins); the next level then loads
+    /// what was saved. Once per level played.
+    static void BankNextLevel();
+    /// Loads the next slot's level: the one a win saved, else advances now.
     static void LoadNextLevel();
     static void ResetLevel();
 
@@ -59,6 +67,7 @@ class GameManager : public platform::Component {
   private:
     void LoadSpecificLevel(const std::string& name);
     static std::string DesignName();
+    ChapterProgress::ChapterWalk walk_;
     static inline platform::Ref<GameManager> instance;
 };
 

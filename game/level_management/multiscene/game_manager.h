@@ -50,13 +50,20 @@ class GameManager : public platform::Component {
     static bool Randomizing() { return instance.Get() && instance.Get()->randomizing; }
     /// The live manager's database (empty when there is none).
     static const ChapterDB& GetChapterDB();
-    static bool IsTutorialLevel() { return FakeLevel() == 1; }
-    /// The current slot, or null when the stored position names none.
+    static bool IsTutorialLevel() { return PlayedPosition().fakeLevel == 1; }
+    /// The position of the level being played. Once a win has saved its
+    /// advance this stays on the won level until the next one is loaded.
+    static ChapterProgress::Position PlayedPosition();
+    /// The slot being played, or null when there is none.
     static const ChapterSlot* CurrentLevelInfo();
     /// The chapter being played (the looping one while randomizing), or null.
     static const Chapter* CurrentChapterData();
 
-    /// Advances to the next slot and loads its scene.
+    /// Saves the advance to the next slot now, in one commit with whatever the
+    /// caller's open group writes (a win's coins); the next level then loads
+    /// what was saved. Once per level played.
+    static void BankNextLevel();
+    /// Loads the next slot's scene: the one a win saved, else advances now.
     static void LoadNextLevel();
     /// Reloads the active scene; nothing stored changes.
     static void ResetLevel();
@@ -64,7 +71,14 @@ class GameManager : public platform::Component {
     void Awake() override;
 
   private:
-    void LoadSpecificLevel(const std::string& scene);
+    void LoadSpecificLevel(const std::string& scene, int fakeLevel);
+    /// The level scene of a position (an empty slot draws from the pool, not
+    /// repeating the level left); "" when there is none.
+    std::string SceneOf(const ChapterProgress::Position& to, const ChapterProgress::Position& from) const;
+    /// The stored last level when it is the level of the saved slot, else
+    /// that slot's level (one warning).
+    std::string ValidLastLevel(const ChapterProgress::Position& saved) const;
+    ChapterProgress::ChapterWalk walk_;
     static inline platform::Ref<GameManager> instance;
 };
 

@@ -6,6 +6,7 @@
 #include "maker/generic_routines.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
+#include "platform/core/saturating.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "platform/ui/horizontal_layout_group.h"
@@ -76,7 +77,7 @@ void ProgressBarController::SetLabelTexts(int i) {
     ProgressionIcon* icon = IconAt(i);
     if (!icon) return;
     if (showIconsLabel) {
-        icon->SetLabelNumber(i + firstLabelIcon);
+        icon->SetLabelNumber(platform::SaturatingAdd(i, firstLabelIcon));
         icon->ActivateLabel();
     } else {
         icon->DeactivateLabel();
@@ -100,7 +101,7 @@ platform::Routine ProgressBarController::AnimateNextLevelProgression(int current
         co_await GenericRoutines::WaitSeconds(0.25f);
         if (ProgressionIcon* icon = IconAt(c + 1)) icon->SetAsCurrent();
     } else if (c == n - 1) {
-        SetCurrentLevel(currentFakeLevel + 1, 0);
+        SetCurrentLevel(platform::SaturatingAdd(currentFakeLevel, 1), 0);
         if (OnBarCompleted) OnBarCompleted();
     } else {
         platform::Log::Error(kChapterLevelError);

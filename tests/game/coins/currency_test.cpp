@@ -108,18 +108,36 @@ TEST_F(CurrencyWorld, CreditedCoinsAreInTheStoreBeforeTheSceneEnds) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(CurrencyWorld, DestroyedManagerStoresTheBalanceItWasGivenNotAnotherManagersCopy) {
+TEST_F(CurrencyWorld, DestroyedManagersWriteNothingSoAStaleCopyNeverComesBack) {
     // A second manager (an additive scene, say) read the store before the
-    // credit; it must not overwrite it when the one in use goes away.
+    // credit; neither may write when it goes away.
     w.prefs().SetInt("Currency", 40);
     CurrencyManager* used = MakeManager(0);
     CurrencyManager* other = MakeManager(0);
     w.Step(kDt);
     ASSERT_EQ(CurrencyManager::Instance(), used);
-    CurrencyManager::SetCurrency(CurrencyManager::Currency() + 15);
+    CurrencyManager::AddCurrency(15);
+    EXPECT_EQ(w.prefs().GetInt("Currency", -1), 55) << "written when it changed";
 
     w.Destroy(used->gameObject());
     w.Step(kDt);
     EXPECT_EQ(w.prefs().GetInt("Currency", -1), 55);
     EXPECT_EQ(CurrencyManager::Instance(), other) << "the survivor is found once the first is gone";
+    // The balance moved on elsewhere (a cheat with no manager, say): a
+    // manager going away does not put its own copy back.
+    w.prefs().SetInt("Currency", 70);
+    w.Destroy(other->gameObject());
+    w.Step(kDt);
+    EXPECT_EQ(w.prefs().GetInt("Currency", -1), 70);
+}
+
+TEST_F(CurrencyWorld, AddedCoinsStopAtTheIntLimit) {
+    w.prefs().SetInt("Currency", 2147483600);
+    MakeManager(0);
+    w.Step(kDt);
+    CurrencyManager::AddCurrency(100);
+    EXPECT_EQ(CurrencyManager::Currency(), 2147483647);
+    EXPECT_EQ(w.prefs().GetInt("Currency", -1), 2147483647);
+    CurrencyManager::AddCurrency(5);
+    EXPECT_EQ(CurrencyManager::Currency(), 2147483647);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/game_fixture.h"
+#include "game/shop/skin_catalog.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/assets/asset_database.h"
 #include "platform/assets/project_settings.h"
@@ -111,6 +112,10 @@ TEST_F(DocsExamples, EveryJsonExampleLoads) {
         } else if (j.contains("layers") && j.contains("parameters")) {
             platform::anim::ControllerDef def;
             error = platform::anim::ParseController(j, def).message();
+        } else if (j.contains("skins")) {
+            std::vector<std::string> errors;
+            (void)Gloopa::Shop::SkinCatalog::FromJson(j, e.where, errors);
+            if (!errors.empty()) error = errors.front();
         } else if (j.contains("objects")) {
             error = LoadAsScene(j, ++n);
         } else {

@@ -8,6 +8,7 @@
 #include "game/level_management/monoscene/level_manager.h"
 #include "game/level_management/multiscene/game_manager.h"
 #include "game/level_management/multiscene/level_manager.h"
+#include "platform/core/prefs_transaction.h"
 
 namespace {
 
@@ -178,6 +179,65 @@ TEST_F(SceneFlowTest, NothingToLoadStopsTheAdvance) {
     EXPECT_EQ(Stored("FakeLevel"), 1);
 }
 
+TEST_F(SceneFlowTest, WinSavesTheWholeAdvanceAtOnceAndNextLoadsWhatWasSaved) {
+    LoadNow("Game");
+    Frames(2);
+    Advance();
+    Advance();  // on B1, the only slot of chapter 1
+    ASSERT_EQ(ActiveSceneName(), "B1");
+    {
+        // As the win's coins are credited: coins and advance in one commit.
+        platform::PrefsTransaction save;
+        prefs().SetInt("Currency", 9);
+        Multi::GameManager::BankNextLevel();
+        Multi::GameManager::BankNextLevel();  // a second call moves nothing
+    }
+    EXPECT_EQ(Stored("CurrentChapter"), 2);
+    EXPECT_EQ(Stored("CurrentChapterLevel"), 0);
+    EXPECT_EQ(Stored("FakeLevel"), 4);
+    EXPECT_EQ(prefs().GetString("LastLevel", ""), "L1");
+    EXPECT_FALSE(Multi::GameManager::Randomizing()) << "the level on screen is still B1's";
+    // The level on screen is still the won one: its number and slot.
+    EXPECT_EQ(Multi::GameManager::PlayedPosition().fakeLevel, 3);
+    EXPECT_EQ(Multi::GameManager::CurrentLevelInfo()->LevelScene, "B1");
+    EXPECT_EQ(ActiveSceneName(), "B1");
+
+    Advance();  // Next loads the saved slot, without moving again
+    EXPECT_EQ(ActiveSceneName(), "L1");
+    EXPECT_EQ(Stored("CurrentChapter"), 2);
+    EXPECT_EQ(Stored("CurrentChapterLevel"), 0);
+    EXPECT_EQ(Stored("FakeLevel"), 4);
+    EXPECT_TRUE(Multi::GameManager::Randomizing());
+    const auto ev = Of("MultisceneLevelManagement.GameManager.OnLoadingScene").back();
+    EXPECT_EQ(ev.args, (std::vector<std::string>{"\"L1\"", "4"}));
+
+    // A start after a kill on the win screen plays the saved level.
+    LoadNow("Game");
+    Frames(2);
+    EXPECT_EQ(ActiveSceneName(), "L1");
+    EXPECT_EQ(Stored("FakeLevel"), 4);
+}
+
+TEST_F(SceneFlowTest, StoredChapterWithoutSlotsPlaysTheNearestChapterThatHasSomeWarningOnce) {
+    db.Chapters = {SceneChapter({"A1"}), SceneChapter({}), SceneChapter({}), SceneChapter({"B1"})};
+    prefs().SetInt("CurrentChapter", 2);
+    prefs().SetInt("CurrentChapterLevel", 0);
+    prefs().SetInt("FakeLevel", -4);
+    prefs().SetString("LastLevel", "B1");
+    debug = false;
+    const int warnings = platform::Log::WarningCount();
+    LoadNow("Game");
+    Frames(2);
+    EXPECT_EQ(ActiveSceneName(), "B1");
+    EXPECT_TRUE(Logged("Stored \"CurrentChapter\" 2 is a chapter without slots; using 3 instead."));
+    EXPECT_TRUE(Logged("Stored \"FakeLevel\" -4 is not a level number (they start at 1); using 1 instead."));
+    Multi::GameManager::PlayedPosition();
+    Multi::GameManager::CurrentLevelInfo();
+    EXPECT_EQ(platform::Log::WarningCount() - warnings, 2) << "saved so: read again, nothing to warn about";
+    EXPECT_EQ(Stored("CurrentChapter"), 3);
+    EXPECT_EQ(Stored("FakeLevel"), 1);
+}
+
 TEST_F(SceneFlowTest, LevelOpenedOnItsOwnLoadsGameBesideItAndStaysActive) {
     LoadNow("B1");
     Frames(3);
@@ -270,6 +330,28 @@ TEST_F(SingleSceneFlowTest, StoredPositionPicksTheDesignAndTheLoopIsPlayedInOrde
     EXPECT_EQ(designs, (std::vector<std::string>{"l0", "l1", "l2", "l0"}));
     EXPECT_EQ(prefs().GetInt("CurrentChapter", -1), 2);
     EXPECT_EQ(prefs().GetInt("FakeLevel", -1), 9);
+    EXPECT_FALSE(prefs().HasKey("LastLevel"));
+}
+
+TEST_F(SingleSceneFlowTest, WinSavesTheAdvanceAndTheLevelOnScreenKeepsItsDesignUntilNext) {
+    prefs().SetInt("CurrentChapter", 0);
+    prefs().SetInt("CurrentChapterLevel", 1);
+    prefs().SetInt("FakeLevel", 2);
+    LoadNow("GameMono");
+    Frames(2);
+    ASSERT_EQ(Design(), "a1");
+    Mono::GameManager::BankNextLevel();
+    EXPECT_EQ(prefs().GetInt("CurrentChapter", -1), 1);
+    EXPECT_EQ(prefs().GetInt("CurrentChapterLevel", -1), 0);
+    EXPECT_EQ(prefs().GetInt("FakeLevel", -1), 3);
+    EXPECT_EQ(Design(), "a1") << "the won level is still the one on screen";
+    Mono::GameManager::ResetLevel();  // replaying it builds it again
+    Frames(2);
+    EXPECT_EQ(Design(), "a1");
+    Mono::LevelManager::LoadNextLevel();
+    Frames(2);
+    EXPECT_EQ(Design(), "b0");
+    EXPECT_EQ(prefs().GetInt("FakeLevel", -1), 3) << "the win's advance, taken once";
     EXPECT_FALSE(prefs().HasKey("LastLevel"));
 }
 

@@ -258,7 +258,7 @@ TEST_F(GameManagerTest, ManagerMadeOutsideALoadStillFillsTheSceneItAsksFor) {
     EXPECT_EQ(spawned, (std::vector<std::string>{"levels/level1"}));
 }
 
-TEST_F(GameManagerTest, LevelIndexPastTheTablesClonesNothing) {
+TEST_F(GameManagerTest, StoredLevelIndexPastTheTablesPlaysTheLastLevelWithOneWarning) {
     uniqueScene = true;
     uniqueSceneName = "LevelMono";
     GameManager::SpawnLevelTemplate = [this](const std::string& name) {
@@ -266,8 +266,13 @@ TEST_F(GameManagerTest, LevelIndexPastTheTablesClonesNothing) {
         return world->CreateObject(name);
     };
     prefs().SetInt("ActualCurrentLevel", 6);  // LevelCount is 6
+    const int warnings = platform::Log::WarningCount();
     LoadNow("Boot");
-    EXPECT_TRUE(spawned.empty());
+    EXPECT_EQ(spawned, (std::vector<std::string>{"levels/level6"}));
+    EXPECT_EQ(platform::Log::WarningCount() - warnings, 1);
+    EXPECT_TRUE(
+        Logged("Stored \"ActualCurrentLevel\" 6 is not a level index (there are 6); using 5 instead."));
+    EXPECT_EQ(prefs().GetInt("ActualCurrentLevel", -1), 5) << "saved so: the next start does not warn again";
 }
 
 struct ChapterCase {

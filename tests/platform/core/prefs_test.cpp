@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedStore, ::testing::ValuesIn(DamagedCases()
 
 namespace {
 
-enum class Blocker { LockedForReading, LockedForWriting, ReadOnlyFile, ReadOnlyFolder };
+enum class Blocker { LockedForReading, LockedForWriting, HeldByReader, ReadOnlyFile, ReadOnlyFolder };
 
 struct BlockedCase {
     const char* name;
@@ -197,7 +197,8 @@ bool MakeUnwritable(const fs::path& p, bool on) {
 /// A second process that opens the store and holds a lock on it until stopped.
 struct LockHolder {
     pid_t pid = -1;
-    bool Start(const fs::path& file, bool blockReaders) {
+    /// `onlyReads`: a plain reader (a shared lock inside an open transaction).
+    bool Start(const fs::path& file, bool blockReaders, bool onlyReads = false) {
         int ready[2];
         if (::pipe(ready) != 0) return false;
         pid = ::fork();
@@ -207,8 +208,10 @@ struct LockHolder {
             // In WAL mode an exclusive transaction still lets readers in; the
             // exclusive locking mode shuts them out as well.
             if (blockReaders) sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
-            const int rc =
-                sqlite3_exec(db, "BEGIN EXCLUSIVE; SELECT count(*) FROM prefs", nullptr, nullptr, nullptr);
+            const int rc = sqlite3_exec(db,
+                                        onlyReads ? "BEGIN; SELECT count(*) FROM prefs"
+                                                  : "BEGIN EXCLUSIVE; SELECT count(*) FROM prefs",
+                                        nullptr, nullptr, nullptr);
             const char ok = rc == SQLITE_OK ? 1 : 0;
             (void)!::write(ready[1], &ok, 1);
             for (;;) ::pause();
@@ -250,6 +253,17 @@ TEST_P(BlockedStore, IsPlayedFromWithOneWarningAndNeverMovedAside) {
         case Blocker::LockedForWriting:
             ASSERT_TRUE(holder.Start(file, c.blocker == Blocker::LockedForReading));
             break;
+        case Blocker::HeldByReader: {
+            // A store in SQLite's rollback mode (another tool's copy, or the
+            // browser's store), read by another process: switching it to WAL
+            // needs it to itself, but reading it is allowed.
+            sqlite3* db = nullptr;
+            sqlite3_open(file.c_str(), &db);
+            ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+            ASSERT_TRUE(holder.Start(file, false, true));
+            break;
+        }
         case Blocker::ReadOnlyFile:
             unwritable = file;
             break;
@@ -290,6 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockedCase{"LockedForReadingNoSave", Blocker::LockedForReading, false, false},
                       BlockedCase{"LockedForWritingWithSave", Blocker::LockedForWriting, true, true},
                       BlockedCase{"LockedForWritingNoSave", Blocker::LockedForWriting, false, false},
+                      BlockedCase{"HeldByReaderWithSave", Blocker::HeldByReader, true, true},
+                      BlockedCase{"HeldByReaderNoSave", Blocker::HeldByReader, false, false},
                       BlockedCase{"ReadOnlyFileWithSave", Blocker::ReadOnlyFile, true, true},
                       BlockedCase{"ReadOnlyFileNoSave", Blocker::ReadOnlyFile, false, false},
                       BlockedCase{"ReadOnlyFolderWithSave", Blocker::ReadOnlyFolder, true, true},
@@ -309,4 +325,42 @@ TEST_F(PrefsFile, StoreTakenByAnotherProcessMidRunWarnsOnceAndPlaysOn) {
     EXPECT_EQ(p->GetInt("CurrentLevel"), 7);
     holder.Stop();
     EXPECT_EQ(Prefs::Open(file.string())->GetInt("CurrentLevel"), 3) << "what was saved before stays saved";
+}
+
+TEST_F(PrefsFile, OpenedForReadingPlaysFromTheSaveAndNeverWritesIt) {
+    {
+        auto owner = Prefs::Open(file.string());
+        owner->SetInt("CurrentLevel", 7);
+        owner->SetString("LastLevel", "ChapterLevel2");
+    }
+    const auto written = fs::last_write_time(file);
+    const int warnings = Log::WarningCount(), errors = Log::ErrorCount();
+    {
+        auto reader = Prefs::OpenForReading(file.string());
+        EXPECT_FALSE(reader->KeepsProgress());
+        EXPECT_EQ(reader->GetInt("CurrentLevel"), 7);
+        EXPECT_EQ(reader->GetString("LastLevel"), "ChapterLevel2");
+        reader->SetInt("CurrentLevel", 8);
+        reader->DeleteKey("LastLevel");
+        EXPECT_EQ(reader->GetInt("CurrentLevel"), 8) << "the run plays on from memory";
+        EXPECT_EQ(reader->CommitCount(), 0);
+    }
+    EXPECT_EQ(Log::WarningCount(), warnings) << "the caller says why, once";
+    EXPECT_EQ(Log::ErrorCount(), errors);
+    EXPECT_EQ(fs::last_write_time(file), written);
+    auto later = Prefs::Open(file.string());
+    EXPECT_EQ(later->GetInt("CurrentLevel"), 7);
+    EXPECT_EQ(later->GetString("LastLevel"), "ChapterLevel2");
+    // A folder with no store yet: nothing is created.
+    auto none = Prefs::OpenForReading((dir / "absent.db").string());
+    EXPECT_EQ(none->KeyCount(), 0u);
+    EXPECT_FALSE(fs::exists(dir / "absent.db"));
+}
+
+TEST_F(PrefsFile, OpenedForReadingSeesWhatTheOwnerCommittedAndIsStillWriting) {
+    auto owner = Prefs::Open(file.string());
+    owner->SetInt("Currency", 12);  // in the owner's log, not yet copied into the file
+    EXPECT_EQ(Prefs::OpenForReading(file.string())->GetInt("Currency"), 12);
+    owner->SetInt("Currency", 13);
+    EXPECT_EQ(Prefs::OpenForReading(file.string())->GetInt("Currency"), 13);
 }

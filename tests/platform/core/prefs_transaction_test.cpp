@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/core/prefs.h"
 
@@ -87,4 +88,32 @@ TEST(PrefsGroupInMemory, GroupOnAStoreWithoutFileJustWrites) {
         p->SetInt("Currency", 3);
     }
     EXPECT_EQ(p->GetInt("Currency"), 3);
+}
+
+TEST_F(PrefsGroup, EveryCommitEndsInTheAfterCommitHooksOncePerWriteOrOutermostGroup) {
+    auto p = Prefs::Open(file);
+    std::vector<int> seen;  // the balance on file when each hook ran
+    p->AddAfterCommit([&] { seen.push_back(Prefs::Open(file)->GetInt("Currency")); });
+    p->SetInt("Currency", 6);
+    {
+        PrefsTransaction outer(*p);
+        p->SetInt("Currency", 7);
+        {
+            PrefsTransaction inner(*p);
+            p->SetInt("CurrentLevel", 3);
+            p->DeleteKey("Missing");
+        }
+        EXPECT_EQ(seen.size(), 1u) << "nothing is committed while a group is open";
+        p->SetInt("Currency", 8);
+    }
+    p->DeleteKey("CurrentLevel");
+    p->DeleteAll();
+    EXPECT_EQ(seen, (std::vector<int>{6, 8, 8, 0}));
+    EXPECT_EQ(p->CommitCount(), 4);
+
+    auto memory = Prefs::InMemory();
+    memory->AddAfterCommit([&] { seen.push_back(-1); });
+    memory->SetInt("Currency", 1);
+    EXPECT_EQ(memory->CommitCount(), 0) << "a store without a file commits nothing";
+    EXPECT_EQ(seen.size(), 4u);
 }
