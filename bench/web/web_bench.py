@@ -19,8 +19,8 @@
 
 The page is the phone one: 390x844 CSS px at device scale 3, touch on.
 
-usage: /usr/bin/python3 bench/web/web_bench.py [--build build/web] [--runs 3] [--levels 6]
-                                               [--window-bench build/release/bench/window_bench]
+usage: /usr/bin/python3 bench/web/web_bench.py [--build build/web] [--runs 3] [--levels 2]
+                                  [--cached-gl-queries] [--window-bench build/release/bench/window_bench]
 This is a benchmark, not a test: it prints figures and fails only when a run
 does not finish.
 """
@@ -79,6 +79,25 @@ PROBE = r"""
 """
 
 
+# --cached-gl-queries: WebGL's getParameter answered, once the game has drawn
+# its first frame, with the first answer the browser gave for that parameter.
+# In Chromium getParameter waits for the GPU process to finish the work queued
+# before it; with a software rasteriser (SwiftShader) that wait is most of the
+# frame. This shows the page's own CPU time per frame without it (the
+# answers may be stale, so the picture may be off; the work is the same).
+CACHED_GL_QUERIES = r"""
+(() => {
+  const proto = WebGL2RenderingContext.prototype, real = proto.getParameter, answers = new Map();
+  proto.getParameter = function (p) {
+    const s = window.Module && Module.gloopaStats;
+    if (!s || s.firstFrameMs < 0) return real.call(this, p);
+    if (!answers.has(p)) answers.set(p, real.call(this, p));
+    return answers.get(p);
+  };
+})();
+"""
+
+
 def percentile(values, p):
     s = sorted(values)
     if not s:
@@ -105,10 +124,10 @@ def transfer_sizes(build):
     print()
 
 
-def one_run(origin, levels, timeout):
+def one_run(origin, levels, timeout, cached_gl_queries):
     """(host figures or None, probe figures, closing line, page errors) of one fresh page."""
     with Chromium() as browser:
-        page = browser.new_page(phone=True, init_script=PROBE)
+        page = browser.new_page(phone=True, init_script=PROBE + (CACHED_GL_QUERIES if cached_gl_queries else ""))
         page.navigate(f"{origin}/index.html?autoplay=1&scene=Level1&levels={levels}", timeout=120)
         end = wait_closing(page, timeout)
         page.evaluate("window.__bench.done = true")
@@ -148,7 +167,9 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=os.path.join(REPO, "build", "web"))
     ap.add_argument("--runs", type=int, default=3)
-    ap.add_argument("--levels", type=int, default=6, help="levels the autoplay plays per run, from Level1")
+    ap.add_argument("--levels", type=int, default=2, help="levels the autoplay plays per run, from Level1")
+    ap.add_argument("--cached-gl-queries", action="store_true",
+                    help="answer WebGL getParameter from a cache once the game runs (see CACHED_GL_QUERIES)")
     ap.add_argument("--window-bench", default=os.path.join(REPO, "build", "release", "bench", "window_bench"))
     args = ap.parse_args()
     build = os.path.abspath(args.build)
@@ -159,9 +180,11 @@ def main():
     loads, every, peak = [], [], 0
     raf_loads, raf_every = [], []
     try:
-        print(f"-- the page, {args.runs} runs of {args.levels} levels with autoplay, phone 390x844 @3")
+        print(f"-- the page, {args.runs} runs of {args.levels} levels with autoplay, phone 390x844 @3"
+              + (", GL queries cached" if args.cached_gl_queries else ""))
         for i in range(args.runs):
-            host, probe, end, errors = one_run(server.origin, args.levels, timeout=60 + 40 * args.levels)
+            host, probe, end, errors = one_run(server.origin, args.levels, 60 + 400 * args.levels,
+                                               args.cached_gl_queries)
             raf = probe["frames"]
             raf_loads.append(probe["firstFrameEnd"])
             raf_every += raf
