@@ -19,7 +19,7 @@ std::string EngineSetup::Init(platform::World& world, const Options& opts) {
 
 std::string EngineSetup::assetsRoot() const { return assetsRoot_; }
 
-void EngineSetup::StartFirstScene(platform::World& world, const Options& opts) {
+bool EngineSetup::StartFirstScene(platform::World& world, const Options& opts) {
     if (!opts.scene.empty()) {
         // Developer samples are not in the build list; let them load by name.
         if (world.BuildIndexOf(opts.scene) < 0) {
@@ -31,9 +31,12 @@ void EngineSetup::StartFirstScene(platform::World& world, const Options& opts) {
     } else if (!world.buildList().empty()) {
         world.LoadScene(0);
     } else {
-        platform::Log::Error("assets/settings.json: the build list is empty; nothing to start.");
+        platform::Log::Error(platform::AssetDisplayName("settings.json") +
+                             "#/buildList: the build list is empty; nothing to start.");
+        return false;
     }
     world.FlushSceneLoads();
+    return true;
 }
 
 }  // namespace gloopa_app

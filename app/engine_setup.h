@@ -18,7 +18,8 @@ class EngineSetup {
     /// Returns "" or an error naming the file at fault.
     std::string Init(platform::World& world, const Options& opts);
     /// Queues `--scene` (or build-list scene 0) and carries the load out now.
-    void StartFirstScene(platform::World& world, const Options& opts);
+    /// False (with one error line) when there is no scene to start.
+    bool StartFirstScene(platform::World& world, const Options& opts);
     /// The assets folder in use.
     std::string assetsRoot() const;
 

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     auto parsed = ParseOptions(argc, argv, error);
 #endif
     if (!parsed) {
-        std::fprintf(stderr, "gloopa: %s\n%s", error.c_str(), UsageText());
+        std::fprintf(stderr, "gloopa: %s (gloopa --help lists the options)\n", error.c_str());
         return 2;
     }
     Options opts = *parsed;
@@ -79,6 +79,15 @@ int main(int argc, char** argv) {
 #endif
     if (opts.levelReport) return RunLevelReport(argv[0], opts);
     const auto wallStart = std::chrono::steady_clock::now();
+    // An input log that cannot be played (a bad line, a frame of no time, a
+    // screen of no size) ends the run before anything is opened or written.
+    platform::InputReplay replay;
+    if (!opts.replayPath.empty()) {
+        if (auto st = replay.Load(opts.replayPath); !st.ok()) {
+            platform::Log::Error(st.message());
+            return 1;
+        }
+    }
 
     if (opts.dataDir.empty()) opts.dataDir = DefaultDataDir();
     std::error_code ec;
@@ -129,16 +138,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         platform::InputRecorder recorder;
-        platform::InputReplay replay;
         if (!opts.recordPath.empty() && !recorder.Open(opts.recordPath)) {
             platform::Log::Error("cannot write input log '" + opts.recordPath + "'");
             return 1;
-        }
-        if (!opts.replayPath.empty()) {
-            if (auto st = replay.Load(opts.replayPath); !st.ok()) {
-                platform::Log::Error(st.message());
-                return 1;
-            }
         }
         if (!opts.recordPath.empty() || !opts.replayPath.empty()) {
             world.input().SetTap([&](std::vector<platform::InputEvent>& queued) {
@@ -154,7 +156,8 @@ int main(int argc, char** argv) {
         if (bot) bot->shop = opts.shop;
         if (bot && opts.human) bot->SetHumanHand(std::make_unique<HumanHand>(opts.humanLike, opts.seed));
 
-        setup.StartFirstScene(world, opts);
+        // With nothing to start (the error line says why) the run ends here.
+        if (!setup.StartFirstScene(world, opts)) return 1;
         if (opts.dev) Gloopa::SpawnDeveloperTools(world);
         std::unique_ptr<HotReload> reload;
         if (opts.dev) reload = std::make_unique<HotReload>(world, setup.assetsRoot());

@@ -1,7 +1,11 @@
 #include "app/options.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <limits>
 #include <string>
 
 #include "game/daily_gift/calendar_day.h"
@@ -10,18 +14,31 @@ namespace gloopa_app {
 
 namespace {
 
+// Longest game time a flag may name (about eleven days) and most wins or
+// commits a run may wait for: beyond them a value is a typo, not a plan.
+constexpr float kMaxSeconds = 1e6f;
+constexpr long long kMaxCount = 1000000;
+
+// A finite number with nothing after it. strtod, not strtof: a value too
+// large for a float ("1e39") must not quietly become infinity.
 bool ParseFloat(const char* s, float& out) {
+    if (!s || !*s) return false;
     char* end = nullptr;
-    const float v = std::strtof(s, &end);
-    if (!end || *end != '\0' || end == s) return false;
-    out = v;
+    errno = 0;
+    const double v = std::strtod(s, &end);
+    if (!end || *end != '\0' || end == s || errno == ERANGE || !std::isfinite(v)) return false;
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(v);
     return true;
 }
 
+// A whole number that fits a long long, with nothing after it.
 bool ParseInt(const char* s, long long& out) {
+    if (!s || !*s) return false;
     char* end = nullptr;
+    errno = 0;
     const long long v = std::strtoll(s, &end, 10);
-    if (!end || *end != '\0' || end == s) return false;
+    if (!end || *end != '\0' || end == s || errno == ERANGE) return false;
     out = v;
     return true;
 }
@@ -134,6 +151,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--scene" || a == "--data-dir" || a == "--assets" || a == "--trace" ||
                  a == "--record" || a == "--replay" || a == "--screenshot") {
             if (!value(v)) return std::nullopt;
+            if (!*v) {
+                // An empty path would quietly mean another place (the home
+                // profile, the working folder).
+                error = "expected a non-empty value after " + a;
+                return std::nullopt;
+            }
             if (a == "--scene")
                 o.scene = v;
             else if (a == "--data-dir")
@@ -151,8 +174,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--at" || a == "--max-seconds" || a == "--crash-at" || a == "--time-from") {
             if (!value(v)) return std::nullopt;
             float f;
-            if (!ParseFloat(v, f) || f < 0) {
-                error = "expected a number of seconds after " + a + ", got '" + v + "'";
+            if (!ParseFloat(v, f) || f < 0 || f > kMaxSeconds) {
+                error = "expected a number of seconds from 0 to 1000000 after " + a + ", got '" + v + "'";
                 return std::nullopt;
             }
             if (a == "--at")
@@ -166,12 +189,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--levels" || a == "--seed" || a == "--crash-after-commit") {
             if (!value(v)) return std::nullopt;
             long long n;
-            if (!ParseInt(v, n) || n < 0) {
-                error = "expected a whole number after " + a + ", got '" + v + "'";
-                return std::nullopt;
-            }
-            if (a == "--crash-after-commit" && n > 1000000) {
-                error = "expected a whole number from 0 to 1000000 after " + a + ", got '" + v + "'";
+            const long long most = a == "--seed" ? std::numeric_limits<long long>::max() : kMaxCount;
+            if (!ParseInt(v, n) || n < 0 || n > most) {
+                error = "expected a whole number from 0 to " + std::to_string(most) + " after " + a +
+                        ", got '" + v + "'";
                 return std::nullopt;
             }
             if (a == "--levels")
@@ -197,6 +218,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.dev = true;
         } else {
             error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (!o.replayPath.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(o.replayPath, ec)) {
+            error = "--replay '" + o.replayPath + "' is not a file";
             return std::nullopt;
         }
     }

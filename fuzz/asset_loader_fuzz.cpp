@@ -2,8 +2,11 @@
 // picks the kind, the rest is the file's text:
 //   's' a scene (loaded into a world, templates from the shipped assets),
 //   'p' settings.json, 'a' an animator controller, 'd' a data table (chapters),
-//   'l' a level design.
-// Loading may fail with a message; it must never crash, hang or throw.
+//   'l' a level design, 'm' the chapter database of the scene-per-level flow,
+//   'n' the chapter database of the single-scene flow (its level designs are
+//   read from the shipped files it names).
+// Loading may fail with a message; it must never crash, hang or throw. Every
+// reader shares the JSON nesting limit, which the seeds probe from both sides.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,6 +16,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/level_management/monoscene/chapter_db.h"
+#include "game/level_management/multiscene/chapter_db.h"
 #include "game/progress/chapter.h"
 #include "game/progress/level_data.h"
 #include "platform/anim/animator_controller.h"
@@ -99,6 +104,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             h.Write("data/fuzz.json", text);
             Gloopa::LevelDesign design;
             (void)h.db->LoadRecord("data/fuzz.json", design);
+            break;
+        }
+        case 'm': {
+            h.Write("data/fuzz.json", text);
+            Gloopa::MultisceneLevelManagement::ChapterDB db;
+            (void)h.db->LoadRecord("data/fuzz.json", db);
+            break;
+        }
+        case 'n': {
+            h.Write("data/fuzz.json", text);
+            Gloopa::MonosceneLevelManagement::ChapterDB db;
+            (void)h.db->LoadRecord("data/fuzz.json", db);
             break;
         }
         default:

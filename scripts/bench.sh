@@ -8,8 +8,9 @@
 #      run, in which start-up cancels out;
 #   2. the headless frame of the shipped levels (6 levels, seed 1, best of REPEAT);
 #   3. the benchmark binaries under build/<preset>/bench: the physics step
-#      against raw Bullet, the draw-list build and the window frame (the window
-#      one runs under xvfb-run when there is no display and skips without one).
+#      against raw Bullet, the draw-list build, the UI hit test and draw pass
+#      over 1000 and 20000 elements, and the window frame (the window one runs
+#      under xvfb-run when there is no display and skips without one).
 #
 # usage: scripts/bench.sh [GLOOPA_BINARY [ASSETS_DIR]]
 #   GLOOPA_BINARY defaults to build/release/app/gloopa, ASSETS_DIR to the
@@ -94,7 +95,7 @@ if [ -n "$timed" ]; then
         "$(python3 -c "print('%.4f' % $(best_timed --assets "$assets" --levels 6 --seed 1 --time-from "$T1"))")"
 fi
 echo
-for b in physics_bench render_bench window_bench; do
+for b in physics_bench render_bench ui_layout_bench window_bench; do
     exe="$build/bench/$b"
     [ -x "$exe" ] || { echo "-- $b: not built"; continue; }
     echo "-- $b"

@@ -28,8 +28,23 @@ mkdir -p "$SEEDS/asset_loader" "$SEEDS/prefs_open" "$B/corpus/asset_loader" "$B/
 seed() { { printf '%s' "$1"; cat "$2"; } >"$SEEDS/asset_loader/$1_$(basename "$(dirname "$2")")_$(basename "$2")"; }
 for f in assets/scenes/*.json; do seed s "$f"; done
 for f in assets/animators/*.json; do seed a "$f"; done
-for f in assets/data/*.json; do seed d "$f"; done
+for f in assets/data/chapters.json; do seed d "$f"; done
+for f in assets/data/level_designs/*.json; do seed l "$f"; done
+seed m assets/data/chapter_db.json
+seed n assets/data/chapter_db_mono.json
 seed p assets/settings.json
+# Nesting just inside and just past the readers' limit (256 levels).
+nest() { python3 -c 'import sys; d = int(sys.argv[2]); print(sys.argv[1] + "[" * d + "]" * d, end="")' "$1" "$2"; }
+for k in s l n; do
+  nest "$k" 256 >"$SEEDS/asset_loader/${k}_nest256"
+  nest "$k" 257 >"$SEEDS/asset_loader/${k}_nest257"
+done
+# A scene whose objects nest as deep as a file may.
+python3 -c 'import sys
+d = 126
+o = {"name": "Leaf"}
+for i in range(d): o = {"name": "N%d" % i, "children": [o]}
+import json; sys.stdout.write("s" + json.dumps({"objects": [o]}))' >"$SEEDS/asset_loader/s_deep_objects"
 # A dictionary of the words asset files are made of: every key and name the
 # shipped files use, and JSON's own tokens.
 DICT="$B/asset_loader.dict"

@@ -10,6 +10,12 @@
 
 namespace Gloopa {
 
+/// A record with a `source` member learns where it was read (see LevelDesign).
+template <class T>
+concept KnowsItsSource = requires(T t) {
+    t.source = std::string();
+};
+
 template <class T>
 struct DataAssetCodec final : platform::FieldCodec {
     const platform::FieldCodec& Inline() const {
@@ -18,16 +24,22 @@ struct DataAssetCodec final : platform::FieldCodec {
     }
     platform::Status Read(const platform::Json& j, void* f, platform::LoadContext& ctx,
                           const std::string& where) const override {
-        if (!j.is_string()) return Inline().Read(j, f, ctx, where);
+        if (!j.is_string()) {
+            if constexpr (KnowsItsSource<T>) static_cast<T*>(f)->source = where;
+            return Inline().Read(j, f, ctx, where);
+        }
         const std::string path = j.get<std::string>();
         platform::Json doc;
         if (auto e = platform::Assets().LoadJson(path, doc); !e.ok()) return e;
-        if (auto e = Inline().Read(doc, f, ctx, platform::AssetDisplayName(path) + "#"); !e.ok())
-            return platform::Status::Error(platform::AssetDisplayName(path) + ": " + e.message());
+        const std::string file = platform::AssetDisplayName(path);
+        if constexpr (KnowsItsSource<T>) static_cast<T*>(f)->source = file + "#";
+        if (auto e = Inline().Read(doc, f, ctx, file + "#"); !e.ok())
+            return platform::Status::Error(file + ": " + e.message());
         return {};
     }
     void Copy(void* d, const void* s, const platform::CloneContext& ctx) const override {
         Inline().Copy(d, s, ctx);
+        if constexpr (KnowsItsSource<T>) static_cast<T*>(d)->source = static_cast<const T*>(s)->source;
     }
     void WriteTo(const void* f, platform::Json& out) const override { Inline().WriteTo(f, out); }
     const char* Kind() const override { return "record"; }

@@ -27,6 +27,9 @@ struct LevelDesign {
     float LevelDuration = 3600.f;
     std::string name;
     std::string levelTemplate;
+    /// Where the design was read, for messages: "<file>#" for a data asset,
+    /// "<file>#<pointer>" for a design written inline. Not a field of the file.
+    std::string source;
 };
 
 }  // namespace Gloopa

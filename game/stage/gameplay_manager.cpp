@@ -122,6 +122,19 @@ void GameplayManager::Update() {
     const Vec3 fwd = b->forward();
     const Vec3 next = fwd + (target - fwd) * t;
     if (glm::dot(next, next) > 1e-12f) b->LookAt(b->position() + next);
+    // The joint holds no ball in a pipe, so it does not turn the pivot: turn it
+    // here after the ball round the tower. The cameras hang under the pivot and
+    // look at the ball; without this they would swing off the tower as the
+    // pipe carries the ball round it.
+    const Vec3 away(b->position().x - p->position().x, 0, b->position().z - p->position().z);
+    const Vec3 pf = p->forward();
+    if (glm::dot(away, away) > 1e-6f && pf.x * pf.x + pf.z * pf.z > 1e-6f) {
+        // The ball sits between the cameras and the axis: the pivot faces away from it.
+        const float want = std::atan2(-away.x, -away.z), have = std::atan2(pf.x, pf.z);
+        float delta = std::remainder(want - have, 2.f * glm::pi<float>());
+        delta *= std::clamp(pivotTurnRate * platform::Time::deltaTime(), 0.f, 1.f);
+        p->SetRotation(glm::angleAxis(delta, Vec3(0, 1, 0)) * p->rotation());
+    }
 }
 
 // --- Stages ------------------------------------------------------------------------
@@ -238,6 +251,7 @@ GLOOPA_COMPONENT(Gloopa::GameplayManager, "GameplayManager") {
     t.Field("secondFloorHeight", &G::secondFloorHeight);
     t.Field("thirdFloorHeight", &G::thirdFloorHeight);
     t.Field("timeToDisableAfterPassing", &G::timeToDisableAfterPassing);
+    t.Field("pivotTurnRate", &G::pivotTurnRate);
     t.Method("ChangeToLowCamera", &G::ChangeToLowCamera);
     t.Method("ChangeToSecondFloorCamera", &G::ChangeToSecondFloorCamera);
     t.Method("ChangeToThirdFloorCamera", &G::ChangeToThirdFloorCamera);

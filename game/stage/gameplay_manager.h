@@ -46,6 +46,9 @@ class GameplayManager : public platform::Component {
     bool diedInSpike = false;
     int levelCurrencyCollected = 0;
     bool jointFollowBall = false;
+    /// While the ball is in a pipe the pivot turns after it round the tower,
+    /// closing this fraction of the gap per second.
+    float pivotTurnRate = 6.f;
     bool levelEnded = false;
     platform::Ref<platform::ConfigurableJoint> pivotJoint;
 

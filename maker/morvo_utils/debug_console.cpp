@@ -16,6 +16,7 @@
 #include "platform/ui/rich_text.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/text_lines.h"
 #include "platform/ui/ui_layout.h"
 
 namespace MorvoUtils {
@@ -200,7 +201,22 @@ void DebugConsole::CopyLog() {
     if (platform::TextLabel* label = logText.Get()) platform::Application::SetClipboardText(label->text);
 }
 
+namespace {
+/// The lines of a wrapping label as its rect breaks them.
+std::vector<platform::ui::TextLine> WrappedLines(const platform::TextLabel& label, const std::string& text) {
+    const auto* rt = label.GetComponent<platform::RectTransform>();
+    const float width = rt ? platform::ui::CanvasRectOf(rt).size().x : 0.f;
+    return platform::ui::BreakLines(
+        platform::ui::ParseRichText(text, label.fontSize, label.bold, label.color), width);
+}
+}  // namespace
+
 float DebugConsole::TextHeight(const platform::TextLabel& label) {
+    if (label.wordWrap) {
+        float total = 0;
+        for (const auto& l : WrappedLines(label, label.text)) total += l.height * 1.1f;
+        return total;
+    }
     float total = 0, line = 0;
     for (const platform::ui::TextRun& run :
          platform::ui::ParseRichText(label.text, label.fontSize, label.bold, label.color)) {
@@ -220,6 +236,13 @@ float DebugConsole::EntryHeight(const std::string& entry) const {
     const platform::TextLabel* label = logText.Get();
     if (!label) return 0.f;
     // Every entry closes its tags and ends its last line, so its lines are its own.
+    if (label->wordWrap) {
+        // All but the empty remainder after the final line break.
+        const auto lines = WrappedLines(*label, entry);
+        float total = 0;
+        for (size_t i = 0; i + 1 < lines.size(); ++i) total += lines[i].height * 1.1f;
+        return total;
+    }
     float total = 0, line = 0;
     for (const platform::ui::TextRun& run :
          platform::ui::ParseRichText(entry, label->fontSize, label->bold, label->color)) {

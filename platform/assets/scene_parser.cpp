@@ -282,10 +282,17 @@ Status SceneParser::ReadChildren(const Json& j, const std::string& ptr, const Fi
     if (!j.contains("children")) return {};
     const Json& cs = j["children"];
     if (!cs.is_array()) return Err(f, ptr + "/children", "expected an array of objects");
-    for (size_t i = 0; i < cs.size(); ++i)
-        if (auto e = ParseEntry(cs[i], ptr + "/children/" + std::to_string(i), f, o.children); !e.ok())
-            return e;
-    return {};
+    // One file cannot nest deeper than the JSON reader allows, but templates
+    // placed inside templates can: the object tree has its own limit.
+    if (childDepth_ >= kMaxObjectNesting)
+        return Err(f, ptr + "/children",
+                   "objects nested deeper than " + std::to_string(kMaxObjectNesting) + " levels");
+    ++childDepth_;
+    Status result;
+    for (size_t i = 0; i < cs.size() && result.ok(); ++i)
+        result = ParseEntry(cs[i], ptr + "/children/" + std::to_string(i), f, o.children);
+    --childDepth_;
+    return result;
 }
 
 Status SceneParser::ReadComponent(const Json& j, const std::string& ptr, const FileCtx& f, ComponentDef& c) {

@@ -17,6 +17,9 @@ class AssetDatabase;
 
 class SceneParser {
   public:
+    /// Deepest object tree a scene or template may build, templates included.
+    static constexpr int kMaxObjectNesting = 256;
+
     explicit SceneParser(AssetDatabase& db);
     ~SceneParser();
 
@@ -50,6 +53,7 @@ class SceneParser {
 
     AssetDatabase& db_;
     std::vector<std::string> expanding_;  // templates being expanded, outermost first
+    int childDepth_ = 0;                  // object levels open below the outermost
     // One throw-away instance per type: values are read into it to check them.
     std::map<const TypeInfo*, std::unique_ptr<Component>> scratch_;
 };

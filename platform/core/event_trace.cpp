@@ -1,7 +1,11 @@
 #include "platform/core/event_trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
 
 namespace platform {
 
@@ -34,13 +38,24 @@ std::string TraceArg::Dump() const { return ToJson(*this).dump(); }
 
 bool EventTrace::Open(const std::string& path) {
     Close();
+    path_ = path;
     file_ = std::fopen(path.c_str(), "w");
     return file_ != nullptr;
 }
 
 void EventTrace::Close() {
-    if (file_) std::fclose(file_);
+    if (!file_) return;
+    std::FILE* f = file_;
     file_ = nullptr;
+    errno = 0;
+    if (std::fclose(f) != 0) Log::Error("cannot write trace file '" + path_ + "': " + std::strerror(errno));
+}
+
+void EventTrace::WriteFailed(int err) {
+    std::FILE* f = file_;
+    file_ = nullptr;  // before logging: nothing more is written
+    std::fclose(f);
+    Log::Error("cannot write trace file '" + path_ + "': " + std::strerror(err) + "; the trace stops here");
 }
 
 void EventTrace::Write(const char* name, const TraceArg* args, size_t count) {
@@ -53,9 +68,11 @@ void EventTrace::Write(const char* name, const TraceArg* args, size_t count) {
     line["event"] = name;
     line["args"] = std::move(list);
     const std::string s = line.dump();
-    std::fputs(s.c_str(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+    // Each line is flushed (a killed run keeps its trace), so a full disk
+    // shows at once.
+    errno = 0;
+    if (std::fputs(s.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF || std::fflush(file_) != 0)
+        WriteFailed(errno ? errno : EIO);
 }
 
 }  // namespace platform

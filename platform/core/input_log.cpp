@@ -64,8 +64,12 @@ Status InputReplay::Load(const std::string& path) {
         if (j.is_object() && j.contains("kind") && j["kind"] == "Frame") {
             float dt = 0;
             if (!j.contains("frame") || !j["frame"].is_number_integer() || !j.contains("dt") ||
-                !ReadScalar(j["dt"], dt).ok() || !(dt >= 0 && dt <= 1))
+                !ReadScalar(j["dt"], dt).ok())
                 return Status::Error(where + "expected {\"frame\", \"kind\": \"Frame\", \"dt\": seconds}");
+            // A frame of no time would never end a run.
+            if (!(dt > 0 && dt <= 1))
+                return Status::Error(where + "expected a frame duration above 0 and at most 1 second, got " +
+                                     j["dt"].dump());
             frameTimes_[j["frame"].get<long long>()] = dt;
             continue;
         }
@@ -79,6 +83,9 @@ Status InputReplay::Load(const std::string& path) {
             return Status::Error(where + "position out of range");
         const std::string kind = j["kind"].get<std::string>();
         if (kind == "Screen") {
+            if (!(x > 0 && y > 0))
+                return Status::Error(where + "expected a screen size above 0, got " + j["x"].dump() + "x" +
+                                     j["y"].dump());
             e.screen = true;
             e.size = Vec2(x, y);
         } else {

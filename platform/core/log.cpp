@@ -1,11 +1,18 @@
 #include "platform/core/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/disk_full.h"
 
 namespace platform {
 
 namespace {
 std::FILE* g_file = nullptr;
+std::string g_path;
+long g_fileBytes = 0;  // size of the open file
 LogType g_stderrLevel = LogType::Log;
 int g_errors = 0;
 int g_warnings = 0;
@@ -38,8 +45,15 @@ void Log::Write(LogType type, const std::string& text) {
     const char* prefix = r == 2 ? "[error] " : r == 1 ? "[warning] " : "[info] ";
     if (r >= Rank(g_stderrLevel)) std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
     if (g_file) {
-        std::fprintf(g_file, "%s%s\n", prefix, text.c_str());
-        std::fflush(g_file);
+        errno = 0;
+        const int n = std::fprintf(g_file, "%s%s\n", prefix, text.c_str());
+        if (std::fflush(g_file) != 0 || n < 0) {
+            // The line still went to stderr; a full disk is said once for all files.
+            if (errno == ENOSPC) ReportDiskFull(g_path);
+        } else {
+            g_fileBytes += n;
+            if (g_fileBytes >= kMaxFileBytes) OpenFile(g_path);  // rotates it
+        }
     }
     static int depth = 0;
     if (depth > 0) return;  // a listener that logs does not recurse
@@ -51,7 +65,17 @@ void Log::Write(LogType type, const std::string& text) {
 bool Log::OpenFile(const std::string& path) {
     if (g_file) std::fclose(g_file);
     g_file = nullptr;
+    g_path = path;
+    g_fileBytes = 0;
     if (path.empty()) return true;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size >= static_cast<std::uintmax_t>(kMaxFileBytes)) {
+        std::filesystem::rename(path, path + ".1", ec);  // one old file is kept
+        if (ec) std::filesystem::remove(path, ec);       // never let it grow on
+    } else if (!ec) {
+        g_fileBytes = static_cast<long>(size);
+    }
     g_file = std::fopen(path.c_str(), "a");
     return g_file != nullptr;
 }

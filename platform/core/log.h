@@ -33,7 +33,11 @@ class Log {
     static void Write(LogType type, const std::string& text);
 
     /// Also write lines to this file (appended); "" stops writing to a file.
+    /// The file is kept under kMaxFileBytes: once it has grown past that
+    /// (at open, or while lines are written) it becomes "<path>.1", replacing
+    /// the older one, and a new file is started.
     static bool OpenFile(const std::string& path);
+    static constexpr long kMaxFileBytes = 1024 * 1024;
     /// Lines below this level are not printed to stderr (they still reach the
     /// file and the event). Default: everything is printed.
     static void SetStderrLevel(LogType minimum);

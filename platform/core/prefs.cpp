@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/core/disk_full.h"
 #include "platform/core/log.h"
 #include "platform/core/store_commit.h"
 #include "platform/core/world.h"
@@ -77,6 +78,9 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
     if (p->db_) sqlite3_close(p->db_);
     p->db_ = nullptr;
     const std::string store = "Preference store '" + path + "'";
+    // A full disk is said once for every store (the memory copy carries the run).
+    if (r != OpenResult::Corrupt && r != OpenResult::Busy && IsDiskFullAt(path) && ReportDiskFull(path))
+        return p;
     switch (r) {
         case OpenResult::Ok:
             break;
@@ -282,8 +286,11 @@ bool Prefs::ReadImmutable() {
 void Prefs::WriteFailed(const std::string& what) {
     // One line for the fault; from here on the memory copy carries the run.
     // Closing the file rolls back a group left open: none of it is kept.
-    Log::Warning("Preference store '" + path_ + "': cannot " + what + " (" + sqlite3_errmsg(db_) +
-                 "); progress from now on will not be kept.");
+    if (IsDiskFullCode(sqlite3_errcode(db_)))
+        ReportDiskFull(path_);
+    else
+        Log::Warning("Preference store '" + path_ + "': cannot " + what + " (" + sqlite3_errmsg(db_) +
+                     "); progress from now on will not be kept.");
     sqlite3_close(db_);
     db_ = nullptr;
     groupDepth_ = 0;
@@ -310,8 +317,8 @@ void Prefs::EndGroup() {
     if (--groupDepth_ > 0) return;
     // The commit is on file: this is the one place every commit ends.
     ++commits_;
-    NotifyStoreCommitted();  // the web host writes the saves back to the browser's storage
     for (const auto& hook : afterCommit_) hook();
+    NotifyStoreCommitted();  // (the browser writes the data folder back)
 }
 
 void Prefs::Write(const std::string& key, const Value& v) {
@@ -334,10 +341,7 @@ void Prefs::Write(const std::string& key, const Value& v) {
         rc = sqlite3_step(st);
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-        WriteFailed("write key '" + key + "'");
-        return;
-    }
+    if (rc != SQLITE_DONE) WriteFailed("write key '" + key + "'");
 }
 
 int Prefs::GetInt(const std::string& key, int fallback) const {

@@ -307,6 +307,7 @@ void World::ProcessDestroys() {
                 DestroyComponentNow(c);
         }
     }
+    SweepIndex();
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -353,6 +354,7 @@ void World::DestroyNow(SceneObject* o) {
         std::erase(pendingAwake_, c.get());
     }
     o->transform()->SetParent(nullptr, false);
+    NoteUnindexed(o);
     auto& objs = o->scene_->objects_;
     auto it = PlaceOf(objs, o);
     if (it != objs.end()) objs.erase(it);  // deletes the object and its components
@@ -388,8 +390,10 @@ void World::DiscardBuilt(Scene& scene, size_t keepFirst) {
         }
         o->transform()->SetParent(nullptr, false);
         for (Transform* k : std::vector<Transform*>(o->transform()->children())) k->SetParent(nullptr, false);
+        NoteUnindexed(o);
         scene.objects_.pop_back();
     }
+    SweepIndex();
 }
 
 // --- Routines ----------------------------------------------------------------
@@ -453,6 +457,26 @@ void World::Index(SceneObject* o) {
     byTag_[o->tag_].emplace_back(o);
 }
 
+void World::NoteUnindexed(const SceneObject* o) {
+    staleNames_.insert(o->name_);
+    staleTags_.insert(o->tag_);
+}
+
+void World::SweepIndex() {
+    // Once per destroy pass, each name or tag that lost an object: a key
+    // shared by many objects is walked once, not once per object.
+    const auto sweep = [](ObjectIndex& index, std::unordered_set<std::string>& keys) {
+        for (const std::string& k : keys)
+            if (auto it = index.find(k); it != index.end()) {
+                std::erase_if(it->second, [](const Ref<SceneObject>& r) { return !r.GetEvenIfDying(); });
+                if (it->second.empty()) index.erase(it);
+            }
+        keys.clear();
+    };
+    sweep(byName_, staleNames_);
+    sweep(byTag_, staleTags_);
+}
+
 void World::Reindex(SceneObject* o, const std::string& from, const std::string& to, bool tag) {
     ObjectIndex& index = tag ? byTag_ : byName_;
     if (auto it = index.find(from); it != index.end()) {
@@ -485,6 +509,13 @@ std::vector<SceneObject*> World::Listed(ObjectIndex& index, const std::string& k
         });
     }
     return out;
+}
+
+size_t World::IndexEntries() const {
+    size_t n = 0;
+    for (const ObjectIndex* index : {&byName_, &byTag_})
+        for (const auto& [key, list] : *index) n += list.size();
+    return n;
 }
 
 SceneObject* World::FindWithTag(const std::string& tag) const {
@@ -608,6 +639,7 @@ void World::DoLoad(const PendingLoad& load) {
 
     BeginBuild();
     std::string error = factory_ ? factory_(*this, *s) : std::string();
+    goodBeforeLoad_ = lastGoodScene_;
     if (!error.empty()) {
         DiscardBuilt(*s, 0);
         Log::Error(error);
@@ -620,6 +652,14 @@ void World::DoLoad(const PendingLoad& load) {
     EndBuild();
     ++loadsDone_;
     sceneLoaded.Raise(s, load.mode);
+}
+
+void World::FailSceneLoad(Scene& scene, const std::string& error) {
+    Log::Error(error);
+    if (scene.loadError_.empty()) scene.loadError_ = error;
+    loadFailure_ = error;
+    failedScene_ = scene.name_;
+    if (lastGoodScene_ == scene.name_) lastGoodScene_ = goodBeforeLoad_;
 }
 
 void World::UnloadScene(const std::string& name) {

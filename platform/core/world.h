@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,10 @@ class World {
     std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag) const;
     /// First active object with this name, or a '/'-separated path from a root.
     SceneObject* Find(const std::string& nameOrPath) const;
+    /// Entries held by the name and tag indexes (a live object is in each
+    /// once; a destroyed one leaves both in its destroy pass). For tests and
+    /// long-run checks.
+    size_t IndexEntries() const;
     /// First live component of type T (or derived), in creation order. The
     /// world keeps a list per type asked for, so this costs what it finds.
     template <class T>
@@ -136,6 +141,12 @@ class World {
         loadFailure_.clear();
         failedScene_.clear();
     }
+    /// For a component that finds, as its scene is created, that the scene
+    /// cannot be played (its data names nothing that can be built): logs
+    /// `error` (naming the file and place at fault) and counts the load as
+    /// failed, as a faulty scene file would be: headless runs end, a window
+    /// shows the error screen.
+    void FailSceneLoad(Scene& scene, const std::string& error);
     /// The latest scene loaded as the only scene without a fault ("" before any).
     const std::string& lastGoodScene() const { return lastGoodScene_; }
     /// Number of scene loads carried out so far.
@@ -232,10 +243,12 @@ class World {
     void RunHook(ComponentList& list, void (Component::*hook)());
     void RunFixedUpdates();
 
-    // Objects by name and by tag, for Find and FindWithTag; entries of
-    // destroyed objects are dropped when a list is read.
+    // Objects by name and by tag, for Find and FindWithTag. A destroyed
+    // object leaves both at the end of its destroy pass (SweepIndex).
     using ObjectIndex = std::unordered_map<std::string, std::vector<Ref<SceneObject>>>;
     void Index(SceneObject* o);
+    void NoteUnindexed(const SceneObject* o);
+    void SweepIndex();
     void Reindex(SceneObject* o, const std::string& from, const std::string& to, bool tag);
     /// The live, active objects listed under `key`, in the order a walk of
     /// the scenes would meet them.
@@ -289,9 +302,11 @@ class World {
     std::string loadFailure_;
     std::string failedScene_;
     std::string lastGoodScene_;
+    std::string goodBeforeLoad_;  // lastGoodScene_ before the latest load
 
     std::vector<Transform*> changedTransforms_;
     mutable ObjectIndex byName_, byTag_;
+    std::unordered_set<std::string> staleNames_, staleTags_;  // keys to sweep
     uint64_t nextPlace_ = 1;
     std::vector<Component*> components_;  // creation order; nulls compacted at frame end
     uint64_t nextSeq_ = 1;

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
+#include "platform/core/disk_full.h"
+#include "platform/core/file_aside.h"
 #include "platform/core/log.h"
 #include "platform/core/store_commit.h"
 
@@ -19,27 +23,94 @@ constexpr const char* kInsert =
 
 std::string Message(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
+bool IsDamage(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
+
 }  // namespace
 
-std::unique_ptr<SqliteEventStore> SqliteEventStore::Open(const std::string& path, std::string& error) {
+int SqliteEventStore::Prepare(std::string& what) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        what = "cannot open";
+        return rc;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    // One committed row per record; WAL keeps those commits cheap.
+    what = "cannot set the journal mode";
+    if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return rc;
+    if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return rc;
+    what = "cannot create the table";
+    if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return rc;
+    // Damage inside the table shows only when its pages are read.
+    what = "cannot read the store";
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(check, 0);
+            rc = t && std::string(reinterpret_cast<const char*>(t)) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+        }
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_OK) return rc;
+    what = "cannot prepare the insert";
+    rc = sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr);
+    // A table of another shape: an SQLite file, but not our store.
+    if ((rc & 0xff) == SQLITE_ERROR) return SQLITE_NOTADB;
+    return rc;
+}
+
+void SqliteEventStore::Close() {
+    if (insert_) sqlite3_finalize(insert_);
+    if (db_) sqlite3_close(db_);
+    insert_ = nullptr;
+    db_ = nullptr;
+}
+
+void SqliteEventStore::Prune() {
+    sincePrune_ = 0;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "DELETE FROM sdk_events WHERE id <= (SELECT MAX(id) FROM sdk_events) - ?1",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, maxRows_);
+        sqlite3_step(st);  // a failure keeps old rows a while longer; the next prune tries again
+    }
+    sqlite3_finalize(st);
+}
+
+std::unique_ptr<SqliteEventStore> SqliteEventStore::Open(const std::string& path, std::string& error,
+                                                         long long maxRows) {
     auto s = std::unique_ptr<SqliteEventStore>(new SqliteEventStore());
     s->path_ = path;
-    const auto fail = [&](const char* what) {
-        error = "Analytics store '" + path + "': " + what + ": " + Message(s->db_);
+    s->maxRows_ = std::max(1LL, maxRows);
+    std::string what;
+    int rc = s->Prepare(what);
+    if (IsDamage(rc)) {
+        // As the preference store does: the damaged file is kept aside and
+        // the run starts a new one.
+        const std::string why = Message(s->db_);
+        s->Close();
+        const std::string moved = MoveFileAside(path);
+        Log::Error("Analytics store '" + path + "' is damaged (" + why + "); " +
+                   (moved.empty() ? std::string("it could not be moved aside")
+                                  : "moved it to '" + moved + "' and starting a new store"));
+        if (moved.empty()) {
+            error = "";
+            return nullptr;
+        }
+        rc = s->Prepare(what);
+    }
+    if (rc != SQLITE_OK) {
+        // A full disk is one line for every store.
+        if (IsDiskFullCode(rc) || IsDiskFullAt(path))
+            ReportDiskFull(path), error.clear();
+        else
+            error = "Analytics store '" + path + "': " + what + ": " + Message(s->db_);
         return nullptr;
-    };
-    if (sqlite3_open_v2(path.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
-        return fail("cannot open");
-    sqlite3_busy_timeout(s->db_, 2000);
-    // One committed row per record; WAL keeps those commits cheap.
-    if (sqlite3_exec(s->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(s->db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail("cannot set the journal mode");
-    if (sqlite3_exec(s->db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail("cannot create the table");
-    if (sqlite3_prepare_v2(s->db_, kInsert, -1, &s->insert_, nullptr) != SQLITE_OK)
-        return fail("cannot prepare the insert");
+    }
+    s->Prune();
     return s;
 }
 
@@ -47,7 +118,9 @@ bool SqliteEventStore::InstallIn(const std::string& dataDir) {
     std::string error;
     auto store = Open(dataDir + "/analytics.db", error);
     if (!store) {
-        Log::Warning(error + "; analytics events of this run are dropped.");
+        // (A damaged file that could not be moved aside, or a full disk, was
+        // reported already.)
+        if (!error.empty()) Log::Warning(error + "; analytics events of this run are dropped.");
         SdkEvents::SetSink(nullptr);
         return false;
     }
@@ -55,10 +128,7 @@ bool SqliteEventStore::InstallIn(const std::string& dataDir) {
     return true;
 }
 
-SqliteEventStore::~SqliteEventStore() {
-    if (insert_) sqlite3_finalize(insert_);
-    if (db_) sqlite3_close(db_);
-}
+SqliteEventStore::~SqliteEventStore() { Close(); }
 
 void SqliteEventStore::Write(const SdkRecord& r) {
     // Every value is bound, never spliced into the statement text.
@@ -79,9 +149,15 @@ void SqliteEventStore::Write(const SdkRecord& r) {
     if (!written && !warned_) {
         // A full disk or a locked file loses analytics, not the game: say so once.
         warned_ = true;
-        Log::Warning("Analytics store '" + path_ + "': cannot write an event: " + Message(db_));
+        if (IsDiskFullCode(sqlite3_errcode(db_)))
+            ReportDiskFull(path_);
+        else
+            Log::Warning("Analytics store '" + path_ + "': cannot write an event: " + Message(db_));
     }
     sqlite3_reset(insert_);
+    // Trimming the oldest after every tenth of the limit keeps the file
+    // within a tenth of it.
+    if (++sincePrune_ >= std::max(1LL, maxRows_ / 10)) Prune();
     if (written) NotifyStoreCommitted();
 }
 

@@ -13,6 +13,7 @@ GLOOPA_COMPONENT(TextLabel, "TextLabel") {
     t.Field("outline", &TextLabel::outline);
     t.Field("outlineColor", &TextLabel::outlineColor);
     t.Field("autoShrink", &TextLabel::autoShrink);
+    t.Field("wordWrap", &TextLabel::wordWrap);
     t.Field("richText", &TextLabel::richText);
     t.Field("raycastTarget", &TextLabel::raycastTarget);
     t.Method("SetText", &TextLabel::SetText);

@@ -20,6 +20,8 @@ class TextLabel : public Component {
     Color outlineColor{0.15f, 0.1f, 0.25f, 0.85f};
     /// Text wider than the rect is scaled down to fit.
     bool autoShrink = true;
+    /// Lines wider than the rect break before the word that would pass its edge.
+    bool wordWrap = false;
     bool richText = true;
     bool raycastTarget = false;
 

@@ -25,21 +25,9 @@ Canvas* CanvasOf(const Transform* t) {
 
 namespace {
 
-// canvas = offset + scale * p
-struct Affine {
-    Vec2 offset{0};
-    Vec2 scale{1};
-    Vec2 Apply(Vec2 p) const { return offset + scale * p; }
-    Affine Then(const Affine& inner) const { return {offset + scale * inner.offset, scale * inner.scale}; }
-};
-
-struct Frame {
-    Rect rect;        // in the parent's frame, before the element's own scale
-    Affine toCanvas;  // maps the element's frame (where its children live) to canvas units
-};
-
 Frame RootFrame(const Canvas* c) {
     Frame f;
+    f.canvas = c;
     const Vec2 size = c->size();
     if (c->renderMode == RenderMode::WorldSpace) {
         const RectTransform* rt = c->GetComponent<RectTransform>();
@@ -51,15 +39,19 @@ Frame RootFrame(const Canvas* c) {
     return f;
 }
 
-Frame FrameOf(const Transform* t);
+const Canvas* EnabledCanvasOn(const Transform* t) {
+    const Canvas* c = t->gameObject()->GetComponent<Canvas>();
+    return c && c->enabled() ? c : nullptr;
+}
 
-Frame ParentFrame(const Transform* t) {
-    const Transform* parent = t->parent();
-    if (!parent) return {};
-    if (const Canvas* c = parent->gameObject()->GetComponent<Canvas>(); c && c->enabled())
-        return RootFrame(c);
-    if (parent->gameObject()->GetComponent<RectTransform>()) return FrameOf(parent);
-    return {};
+/// The frame the children of `t` live in, given the frame of `t`: a canvas
+/// starts afresh, an element without a rect gives its children no rect.
+Frame SpaceOfChildren(const Transform* t, const Frame& frameOfT) {
+    if (const Canvas* c = EnabledCanvasOn(t)) return RootFrame(c);
+    if (t->gameObject()->GetComponent<RectTransform>()) return frameOfT;
+    Frame none;
+    none.canvas = frameOfT.canvas;
+    return none;
 }
 
 Rect AnchoredRect(const RectTransform* rt, const Rect& parent) {
@@ -72,43 +64,48 @@ Rect AnchoredRect(const RectTransform* rt, const Rect& parent) {
     return {min, min + size};
 }
 
-bool InLayout(const Transform* child) {
-    return child->gameObject()->activeSelf() && child->gameObject()->GetComponent<RectTransform>();
+const HorizontalLayoutGroup* RowOf(const Transform* parent) {
+    if (!parent) return nullptr;
+    const auto* g = parent->gameObject()->GetComponent<HorizontalLayoutGroup>();
+    return g && g->enabled() ? g : nullptr;
 }
 
-Rect RowSlot(const HorizontalLayoutGroup* g, const Rect& parent, const Transform* child) {
+const RectTransform* InLayout(const Transform* child) {
+    if (!child->gameObject()->activeSelf()) return nullptr;
+    return child->gameObject()->GetComponent<RectTransform>();
+}
+
+/// Lays out a row: calls `place(child, slot)` for each child in the row, in
+/// order, in one pass over the children after one pass for the row's width.
+template <class Place>
+void LayOutRow(const HorizontalLayoutGroup* g, const Rect& parent, Place&& place) {
     const Transform* row = g->transform();
     float total = 0;
     int n = 0;
     for (const Transform* c : row->children())
-        if (InLayout(c)) total += c->gameObject()->GetComponent<RectTransform>()->sizeDelta.x, ++n;
+        if (const RectTransform* rt = InLayout(c)) total += rt->sizeDelta.x, ++n;
     if (n > 1) total += g->spacing * static_cast<float>(n - 1);
     const Rect inner{parent.min + Vec2(g->padding.x, g->padding.w),
                      parent.max - Vec2(g->padding.y, g->padding.z)};
     const Vec2 f = AlignmentFactor(g->childAlignment);
     float x = inner.min.x + (inner.size().x - total) * f.x;
     for (const Transform* c : row->children()) {
-        if (!InLayout(c)) continue;
-        const Vec2 size = c->gameObject()->GetComponent<RectTransform>()->sizeDelta;
-        if (c == child) {
-            const float y = inner.min.y + (inner.size().y - size.y) * f.y;
-            return {Vec2(x, y), Vec2(x, y) + size};
-        }
+        const RectTransform* rt = InLayout(c);
+        if (!rt) continue;
+        const Vec2 size = rt->sizeDelta;
+        const float y = inner.min.y + (inner.size().y - size.y) * f.y;
+        if (!place(c, Rect{Vec2(x, y), Vec2(x, y) + size})) return;
         x += size.x + g->spacing;
     }
-    return {};
 }
 
-Frame FrameOf(const Transform* t) {
-    if (const Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return RootFrame(c);
+/// The frame of `t` in `space` (the frame its parent gives its children);
+/// `slot` is its place in its parent's row, if it is in one.
+Frame FrameIn(const Transform* t, const Frame& space, const Rect* slot) {
+    if (const Canvas* c = EnabledCanvasOn(t)) return RootFrame(c);
     const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
-    const Frame pf = ParentFrame(t);
-    if (!rt) return {pf.rect, pf.toCanvas};
-    Rect r = AnchoredRect(rt, pf.rect);
-    const Transform* parent = t->parent();
-    if (parent && t->gameObject()->activeSelf())
-        if (auto* g = parent->gameObject()->GetComponent<HorizontalLayoutGroup>(); g && g->enabled())
-            r = RowSlot(g, pf.rect, t);
+    if (!rt) return space;
+    Rect r = slot ? *slot : AnchoredRect(rt, space.rect);
     const Vec2 nudge(t->localPosition().x, t->localPosition().y);
     r.min += nudge;
     r.max += nudge;
@@ -116,7 +113,7 @@ Frame FrameOf(const Transform* t) {
     const Vec2 s(t->localScale().x, t->localScale().y);
     const Vec2 p = r.min + r.size() * rt->pivot;
     const Affine own{p - s * p, s};
-    return {r, pf.toCanvas.Then(own)};
+    return {r, space.toCanvas.Then(own), space.canvas};
 }
 
 Rect MapRect(const Affine& a, const Rect& r) {
@@ -130,18 +127,60 @@ struct ProjectorService {
 
 }  // namespace
 
-Rect CanvasRectOf(const RectTransform* rt) {
-    if (!rt) return {};
+Frame FrameOf(const Transform* t) {
+    if (const Canvas* c = EnabledCanvasOn(t)) return RootFrame(c);
+    const Transform* parent = t->parent();
+    const Frame space = parent ? SpaceOfChildren(parent, FrameOf(parent)) : Frame{};
+    const HorizontalLayoutGroup* g = RowOf(parent);
+    if (g && InLayout(t)) {
+        Rect slot;
+        LayOutRow(g, space.rect, [&](const Transform* c, const Rect& r) {
+            if (c != t) return true;
+            slot = r;
+            return false;
+        });
+        return FrameIn(t, space, &slot);
+    }
+    return FrameIn(t, space, nullptr);
+}
+
+void ChildFrames(const Transform* t, const Frame& frameOfT, std::vector<Frame>& out) {
+    out.clear();
+    const auto& kids = t->children();
+    if (kids.empty()) return;
+    const Frame space = SpaceOfChildren(t, frameOfT);
+    const HorizontalLayoutGroup* g = RowOf(t);
+    if (!g) {
+        for (const Transform* c : kids) out.push_back(FrameIn(c, space, nullptr));
+        return;
+    }
+    // Children out of the row (inactive, or without a rect) keep their own place.
+    out.resize(kids.size());
+    std::vector<bool> placed(kids.size(), false);
+    size_t i = 0;
+    LayOutRow(g, space.rect, [&](const Transform* c, const Rect& r) {
+        while (kids[i] != c) ++i;
+        out[i] = FrameIn(c, space, &r);
+        placed[i] = true;
+        return true;
+    });
+    for (size_t k = 0; k < kids.size(); ++k)
+        if (!placed[k]) out[k] = FrameIn(kids[k], space, nullptr);
+}
+
+Rect CanvasRectOf(const Frame& f) {
     // The element's frame maps its own rect (with its scale about the pivot).
-    const Frame f = FrameOf(rt->transform());
     return MapRect(f.toCanvas, f.rect);
 }
 
-float ContentScaleOf(const RectTransform* rt) {
-    if (!rt) return 1.f;
-    const Vec2 s = FrameOf(rt->transform()).toCanvas.scale;
+float ContentScaleOf(const Frame& f) {
+    const Vec2 s = f.toCanvas.scale;
     return std::min(std::fabs(s.x), std::fabs(s.y));
 }
+
+Rect CanvasRectOf(const RectTransform* rt) { return rt ? CanvasRectOf(FrameOf(rt->transform())) : Rect{}; }
+
+float ContentScaleOf(const RectTransform* rt) { return rt ? ContentScaleOf(FrameOf(rt->transform())) : 1.f; }
 
 Vec2 CanvasToScreen(const Canvas* canvas, Vec2 p) { return canvas ? p * canvas->scaleFactor() : p; }
 
@@ -166,10 +205,11 @@ Vec3 CanvasToWorld(const Canvas* canvas, Vec2 p) {
     return canvas ? canvas->transform()->TransformPoint(Vec3(p, 0)) : Vec3(p, 0);
 }
 
-Rect ScreenRectOf(const RectTransform* rt) {
-    if (!rt) return {};
-    const Rect r = CanvasRectOf(rt);
-    const Canvas* c = CanvasOf(rt->transform());
+Rect ScreenRectOf(const RectTransform* rt) { return rt ? ScreenRectOf(FrameOf(rt->transform())) : Rect{}; }
+
+Rect ScreenRectOf(const Frame& f) {
+    const Rect r = CanvasRectOf(f);
+    const Canvas* c = f.canvas;
     if (!c || c->renderMode == RenderMode::ScreenSpaceOverlay)
         return {CanvasToScreen(c, r.min), CanvasToScreen(c, r.max)};
     Rect out{Vec2(1e30f), Vec2(-1e30f)};

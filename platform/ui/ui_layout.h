@@ -3,6 +3,7 @@
 // the bottom-left, as input positions), for hit testing, drawing, tests and the
 // autoplay bot (find a button, press its centre).
 #include <functional>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -27,6 +28,34 @@ float CanvasScale(Vec2 screen, Vec2 reference, float matchWidthOrHeight);
 
 /// The nearest enabled Canvas on the object or its parents, or null.
 Canvas* CanvasOf(const Transform* t);
+
+/// canvas = offset + scale * p
+struct Affine {
+    Vec2 offset{0};
+    Vec2 scale{1};
+    Vec2 Apply(Vec2 p) const { return offset + scale * p; }
+    Affine Then(const Affine& inner) const { return {offset + scale * inner.offset, scale * inner.scale}; }
+};
+
+/// Where an element is, as a walk down its tree knows it.
+struct Frame {
+    Rect rect;                       // in the parent's frame, before the element's own scale
+    Affine toCanvas;                 // maps the element's frame (where its children live) to canvas units
+    const Canvas* canvas = nullptr;  // the nearest enabled canvas at or above the element
+};
+
+/// The frame of one element, found by walking up to its canvas: a single
+/// query costs the element's depth (and, in a row, its siblings).
+Frame FrameOf(const Transform* t);
+/// The frames of all children of `t` (whose own frame is `frameOfT`), in
+/// child order. A walk over a tree that uses this costs one step per
+/// element, rows included: a row is laid out once for all its children.
+void ChildFrames(const Transform* t, const Frame& frameOfT, std::vector<Frame>& out);
+/// An element's rect in canvas units, in screen pixels, and the scale of its
+/// contents (as CanvasRectOf, ScreenRectOf and ContentScaleOf below).
+Rect CanvasRectOf(const Frame& f);
+Rect ScreenRectOf(const Frame& f);
+float ContentScaleOf(const Frame& f);
 
 /// Rect of an element in its canvas's units (bottom-left of the canvas = 0).
 /// An element without a canvas gets its rect as if under a canvas at the origin.

@@ -33,27 +33,31 @@ T* EnabledInParents(const Transform* t) {
 }
 
 // Depth first, last drawn first: children are drawn after their parent and
-// later siblings after earlier ones, so the first hit is the topmost.
-Component* Visit(const Transform* t, Vec2 screen) {
+// later siblings after earlier ones, so the first hit is the topmost. Each
+// element's frame comes from its parent's, so a pass costs one step per element.
+Component* Visit(const Transform* t, const ui::Frame& frame, Vec2 screen) {
     const SceneObject* o = t->gameObject();
     if (!o->activeSelf()) return nullptr;
     for (CanvasGroup* g : o->GetComponents<CanvasGroup>())
         if (g->enabled() && !g->blocksRaycasts) return nullptr;  // the whole subtree lets touches through
+    const RectTransform* rt = o->GetComponent<RectTransform>();
     bool childrenVisible = true;
     if (ScrollRect* s = o->GetComponent<ScrollRect>(); s && s->enabled()) {
         // Content outside the view is clipped, for touches as for drawing.
-        RectTransform* view = s->viewport.Get() ? s->viewport.Get() : o->GetComponent<RectTransform>();
-        if (view) childrenVisible = ui::ScreenRectOf(view).Contains(screen);
+        if (RectTransform* view = s->viewport.Get())
+            childrenVisible = ui::ScreenRectOf(view).Contains(screen);
+        else if (rt)
+            childrenVisible = ui::ScreenRectOf(frame).Contains(screen);
     }
     if (childrenVisible) {
         const auto& kids = t->children();
+        std::vector<ui::Frame> frames;
+        ui::ChildFrames(t, frame, frames);
         for (size_t i = kids.size(); i-- > 0;)
-            if (Component* hit = Visit(kids[i], screen)) return hit;
+            if (Component* hit = Visit(kids[i], frames[i], screen)) return hit;
     }
-    if (Component* target = TouchTarget(o)) {
-        const RectTransform* rt = o->GetComponent<RectTransform>();
-        if (rt && ui::ScreenRectOf(rt).Contains(screen)) return target;
-    }
+    if (Component* target = TouchTarget(o))
+        if (rt && ui::ScreenRectOf(frame).Contains(screen)) return target;
     return nullptr;
 }
 
@@ -71,7 +75,7 @@ UiSystem::Hit UiSystem::Raycast(Vec2 screen) const {
         const Transform* root = roots[i]->transform();
         // Groups above the canvas object count too.
         if (!ui::GroupBlocksRaycasts(root->parent())) continue;
-        hit.target = Visit(root, screen);
+        hit.target = Visit(root, ui::FrameOf(root), screen);
     }
     if (!hit.target) return hit;
     const Transform* t = hit.target->transform();

@@ -22,6 +22,7 @@
 #include "platform/ui/rich_text.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/text_lines.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/window/gl_renderer.h"
 
@@ -269,45 +270,38 @@ struct Line {
     float width = 0, height = 0;
 };
 
-std::vector<Line> LayOut(const TextLabel& label, float scale) {
+/// `wrapWidth` (display points, 0 for none) breaks lines that would run past it.
+std::vector<Line> LayOut(const TextLabel& label, float scale, float wrapWidth) {
     std::vector<TextRun> runs;
     if (label.richText)
         runs = ParseRichText(label.text, label.fontSize, label.bold, label.color);
     else
         runs.push_back({label.text, label.fontSize, label.bold, label.color});
-    std::vector<Line> lines(1);
-    for (const TextRun& run : runs) {
-        size_t start = 0;
-        while (start <= run.text.size()) {
-            const size_t nl = run.text.find('\n', start);
-            const std::string piece =
-                run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    std::vector<Line> lines;
+    for (const TextLine& tl : BreakLines(runs, wrapWidth > 0 ? wrapWidth / scale : 0.f)) {
+        Line& line = lines.emplace_back();
+        line.height = tl.height * scale;
+        for (const TextRun& run : tl.runs) {
             const float size = run.size * scale;
-            if (!piece.empty()) {
-                ImFont* f = FontFor(run.bold);
-                const float w = f->CalcTextSizeA(size, FLT_MAX, 0, piece.c_str()).x;
-                lines.back().segs.push_back({piece, size, run.bold, run.color, w});
-                lines.back().width += w;
-            }
-            lines.back().height = std::max(lines.back().height, size);
-            if (nl == std::string::npos) break;
-            lines.emplace_back();
-            lines.back().height = size;
-            start = nl + 1;
+            const float w = FontFor(run.bold)->CalcTextSizeA(size, FLT_MAX, 0, run.text.c_str()).x;
+            line.segs.push_back({run.text, size, run.bold, run.color, w});
+            line.width += w;
         }
     }
     return lines;
 }
 
-void DrawLabel(const DrawContext& ctx, const TextLabel& label, const Rect& screen, float alpha) {
+void DrawLabel(const DrawContext& ctx, const TextLabel& label, const Rect& screen, float contentScale,
+               float alpha) {
     if (label.text.empty()) return;
     ImVec2 tl, br;
     ctx.map.Box(screen, tl, br);
     const float boxW = br.x - tl.x, boxH = br.y - tl.y;
     // Text grows and shrinks with its rect (a pill popping in, a banner's scale).
-    float scale = ctx.canvasScale * ContentScaleOf(label.GetComponent<RectTransform>());
+    float scale = ctx.canvasScale * contentScale;
     if (scale <= 1e-4f) return;
-    std::vector<Line> lines = LayOut(label, scale);
+    const float wrap = label.wordWrap ? boxW : 0.f;
+    std::vector<Line> lines = LayOut(label, scale, wrap);
     auto measure = [&](float& w, float& h) {
         w = h = 0;
         for (const Line& l : lines) w = std::max(w, l.width), h += l.height * 1.1f;
@@ -317,7 +311,7 @@ void DrawLabel(const DrawContext& ctx, const TextLabel& label, const Rect& scree
     if (label.autoShrink && totalW > 0 && totalH > 0 && (totalW > boxW || totalH > boxH) && boxW > 0 &&
         boxH > 0) {
         const float k = std::max(0.2f, std::min(boxW / totalW, boxH / totalH));
-        lines = LayOut(label, scale * k);
+        lines = LayOut(label, scale * k, wrap);
         measure(totalW, totalH);
     }
     const Vec2 f = AlignmentFactor(label.alignment);
@@ -378,7 +372,9 @@ void DrawParticles(const DrawContext& ctx, const ParticleSystem& ps, float alpha
 
 // --- Tree walk --------------------------------------------------------------------
 
-void DrawNode(const DrawContext& ctx, const Transform* t, float parentAlpha) {
+// Each element's frame comes from its parent's: a pass costs one step per
+// element, rows included.
+void DrawNode(const DrawContext& ctx, const Transform* t, const Frame& frame, float parentAlpha) {
     const SceneObject* o = t->gameObject();
     if (!o->activeSelf()) return;
     float alpha = parentAlpha;
@@ -387,13 +383,13 @@ void DrawNode(const DrawContext& ctx, const Transform* t, float parentAlpha) {
     if (alpha <= 0.002f) return;
     const RectTransform* rt = o->GetComponent<RectTransform>();
     if (rt) {
-        const Rect screen = ScreenRectOf(rt);
+        const Rect screen = ScreenRectOf(frame);
         // A rect of no size (scaled to zero, or collapsed) shows nothing of its own.
         if (screen.size().x > 0.f && screen.size().y > 0.f) {
             if (const Image* img = o->GetComponent<Image>(); img && img->enabled())
                 DrawImage(ctx, *img, screen, alpha);
             if (const TextLabel* l = o->GetComponent<TextLabel>(); l && l->enabled())
-                DrawLabel(ctx, *l, screen, alpha);
+                DrawLabel(ctx, *l, screen, ContentScaleOf(frame), alpha);
         }
     }
     for (const ParticleSystem* ps : o->GetComponents<ParticleSystem>())
@@ -403,12 +399,15 @@ void DrawNode(const DrawContext& ctx, const Transform* t, float parentAlpha) {
         const RectTransform* view = s->viewport.Get() ? s->viewport.Get() : rt;
         if (view) {
             ImVec2 tl, br;
-            ctx.map.Box(ScreenRectOf(view), tl, br);
+            ctx.map.Box(view == rt ? ScreenRectOf(frame) : ScreenRectOf(view), tl, br);
             ctx.dl->PushClipRect(tl, br, true);
             clipped = true;
         }
     }
-    for (const Transform* child : t->children()) DrawNode(ctx, child, alpha);
+    const auto& kids = t->children();
+    std::vector<Frame> frames;
+    ChildFrames(t, frame, frames);
+    for (size_t i = 0; i < kids.size(); ++i) DrawNode(ctx, kids[i], frames[i], alpha);
     if (clipped) ctx.dl->PopClipRect();
 }
 
@@ -424,6 +423,10 @@ void LoadFonts() {
         Log::Warning("UI fonts not found; falling back to ImGui's default font");
         if (!gBold && !gRegular) io.Fonts->AddFontDefault();
     }
+    // Layout outside the drawing (a console sizing its wrapped text) measures with these fonts.
+    SetTextMeasurer([](const std::string& text, float size, bool bold) {
+        return FontFor(bold)->CalcTextSizeA(size, FLT_MAX, 0, text.c_str()).x;
+    });
 }
 
 namespace {
@@ -475,12 +478,12 @@ void DrawUi(World& world, Vec2 screenPixels, const Mat4* viewProjection) {
                 if (clip.w <= 0) continue;  // behind the camera
                 const float depth = std::clamp((clip.z / clip.w) * 0.5f + 0.5f - 1e-4f, 0.f, 1.f);
                 ctx.dl->AddCallback(&BeginWorldUiCallback, DepthAsData(depth));
-                DrawNode(ctx, c->transform(), GroupAlpha(c->transform()->parent()));
+                DrawNode(ctx, c->transform(), FrameOf(c->transform()), GroupAlpha(c->transform()->parent()));
                 ctx.dl->AddCallback(&EndWorldUiCallback, nullptr);
                 continue;
             }
         }
-        DrawNode(ctx, c->transform(), GroupAlpha(c->transform()->parent()));
+        DrawNode(ctx, c->transform(), FrameOf(c->transform()), GroupAlpha(c->transform()->parent()));
     }
 }
 

@@ -20,6 +20,16 @@ WindowSize FitPhoneWindow(int usableWidth, int usableHeight) {
     return {std::max(w, 64), std::max(h, 64)};
 }
 
+WindowSize FitRequestedWindow(WindowSize requested, int usableWidth, int usableHeight) {
+    if (requested.width <= 0 || requested.height <= 0 || usableWidth <= 0 || usableHeight <= 0)
+        return requested;
+    if (requested.width <= usableWidth && requested.height <= usableHeight) return requested;
+    const double scale = 0.95 * std::min(static_cast<double>(usableWidth) / requested.width,
+                                         static_cast<double>(usableHeight) / requested.height);
+    return {std::max(64, static_cast<int>(requested.width * scale)),
+            std::max(64, static_cast<int>(requested.height * scale))};
+}
+
 bool SaveFramebufferPng(const std::string& path, int width, int height) {
     if (width <= 0 || height <= 0) return false;
     std::vector<unsigned char> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);

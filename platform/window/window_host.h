@@ -58,6 +58,9 @@ struct WindowSize {
     int width = 0, height = 0;
 };
 WindowSize FitPhoneWindow(int usableWidth, int usableHeight);
+/// A requested window size that fits the usable area as it is; one that does
+/// not is shrunk, keeping its aspect, to 95% of it (room for the title bar).
+WindowSize FitRequestedWindow(WindowSize requested, int usableWidth, int usableHeight);
 
 /// Saves the current read framebuffer (width x height, RGBA) as a PNG, flipped
 /// so the top row comes first. Returns false if it could not be written.

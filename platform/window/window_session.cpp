@@ -16,6 +16,7 @@
 #include "platform/gfx/application.h"
 #include "platform/gfx/draw_list.h"
 #include "platform/gfx/system_info.h"
+#include "platform/ui/text_lines.h"
 #include "platform/window/gl_renderer.h"
 #include "platform/window/sdl_input.h"
 #include "platform/window/ui_draw.h"
@@ -49,6 +50,15 @@ std::string SdlClipboardGet() {
 
 void SdlClipboardSet(const std::string& s) { SDL_SetClipboardText(s.c_str()); }
 
+// The offscreen and dummy drivers have no screen to fit a window to: there a
+// requested size (a screenshot's) is kept as it is. Nor does the browser: the
+// page sizes the canvas.
+bool OnARealScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy" &&
+           std::string(driver) != "emscripten";
+}
+
 void SetContextAttributes(int samples) {
 #ifdef __EMSCRIPTEN__
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -73,6 +83,14 @@ SDL_Window* OpenWindow(const WindowOptions& opts, SDL_GLContext& ctx) {
         SDL_Rect usable{0, 0, 540, 1067};  // no display answer: the 540x960 of old
         SDL_GetDisplayUsableBounds(0, &usable);
         size = FitPhoneWindow(usable.w, usable.h);
+    } else if (SDL_Rect usable; OnARealScreen() && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const WindowSize fitted = FitRequestedWindow(size, usable.w, usable.h);
+        if (fitted.width != size.width || fitted.height != size.height)
+            Log::Info("Window: " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                      " does not fit the display's usable " + std::to_string(usable.w) + "x" +
+                      std::to_string(usable.h) + "; opened at " + std::to_string(fitted.width) + "x" +
+                      std::to_string(fitted.height));
+        size = fitted;
     }
     for (int samples : {4, 0}) {
         SetContextAttributes(samples);
@@ -222,9 +240,12 @@ bool WindowSession::Frame() {
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
         if (e.type == SDL_QUIT) running = false;
+#ifndef __EMSCRIPTEN__
+        // (A page has nothing to quit to: there Escape is only a key.)
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat &&
             !io.WantCaptureKeyboard)
             running = false;
+#endif
         if (e.type == SDL_WINDOWEVENT) s.WindowEvent(e.window);
         s.sdlInput.Feed(e, world.input(), io.WantCaptureMouse, io.WantCaptureKeyboard);
     }
@@ -279,6 +300,7 @@ void WindowSession::Close() {
         s.world.SetRealClock(nullptr);
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
+        ui::SetTextMeasurer(nullptr);
         ImGui::DestroyContext();
         s.imguiStarted = false;
     }

@@ -88,6 +88,21 @@ TEST_F(AppRun, TraceHasOneJsonLinePerEvent) {
     EXPECT_GT(lines, 0) << "a run of the first scenes raises events";
 }
 
+TEST_F(AppRun, TraceThatCannotBeWrittenIsOneError) {
+    // /dev/full opens: only the writes fail.
+    const GloopaRun r = gloopa_test::RunGloopaProcess(
+        "--headless --max-seconds 2 --data-dir " + (dir / "d").string() + " --trace /dev/full", dir);
+    EXPECT_EQ(r.exitCode, 1);
+    size_t errors = 0;
+    for (size_t at = r.err.find("[error]"); at != std::string::npos; at = r.err.find("[error]", at + 1))
+        ++errors;
+    EXPECT_EQ(errors, 1u) << r.err;
+    EXPECT_NE(r.err.find("[error] cannot write trace file '/dev/full': No space left on device"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.Summary()["errors"], 1);
+}
+
 TEST_F(AppRun, BadFlagIsRefusedWithUsage) {
     const GloopaRun r = RunGloopa("--headless --levels many");
     EXPECT_EQ(r.exitCode, 2);

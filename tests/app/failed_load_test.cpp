@@ -30,6 +30,14 @@ int Count(const std::string& haystack, const std::string& needle) {
 
 struct BrokenAssets : ScratchDir, ::testing::WithParamInterface<BrokenAssetsCase> {};
 
+/// A level's tower placed at a position nested 300 arrays deep.
+const char* DeepPosition() {
+    static const std::string text =
+        "\"template\": \"levels/level2\", \"position\": " + std::string(300, '[') + std::string(300, ']') +
+        ",";
+    return text.c_str();
+}
+
 }  // namespace
 
 TEST_P(BrokenAssets, RunEndsAtOnceWithOneErrorAndAFailingStatus) {
@@ -72,5 +80,36 @@ INSTANTIATE_TEST_SUITE_P(
                          "\"template\": \"levels/level2\", \"position\": [0, 1e999, 0],",
                          "--autoplay --max-seconds 60", "assets/scenes/Level2.json: invalid JSON at line"},
         BrokenAssetsCase{"bad_settings", "settings.json", "\"buildList\"", "\"bulidList\"", "--max-seconds 5",
-                         "settings.json#/bulidList: unknown key 'bulidList'"}),
+                         "settings.json#/bulidList: unknown key 'bulidList'"},
+        // No time limit: an unbuildable level must end the run by itself.
+        BrokenAssetsCase{
+            "level_design_naming_no_template", "data/level_designs/tower1.json",
+            "\"levelTemplate\": \"levels/level1\"", "\"levelTemplate\": \"\"", "--scene GameMono --autoplay",
+            "assets/data/level_designs/tower1.json#/levelTemplate: level design 'Tower 1' names no "
+            "level template"},
+        BrokenAssetsCase{
+            "level_design_naming_a_missing_template", "data/level_designs/tower1.json",
+            "\"levelTemplate\": \"levels/level1\"", "\"levelTemplate\": \"levels/nowhere\"",
+            "--scene GameMono --autoplay",
+            "assets/data/level_designs/tower1.json#/levelTemplate: level design 'Tower 1' cannot be "
+            "built: missing template 'levels/nowhere' (assets/templates/levels/nowhere.json not "
+            "found)"},
+        BrokenAssetsCase{"scene_nested_past_the_limit", "scenes/Level2.json",
+                         "\"template\": \"levels/level2\",", DeepPosition(), "--autoplay --max-seconds 60",
+                         "assets/scenes/Level2.json#/objects/1/position/0/0/0"}),
     [](const auto& tp) { return std::string(tp.param.label); });
+
+TEST_F(ScratchDir, EmptyBuildListEndsTheRunAtOnce) {
+    const fs::path assets = dir / "assets";
+    fs::copy(fs::path(GLOOPA_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    auto settings = nlohmann::ordered_json::parse(ReadWhole(assets / "settings.json"));
+    settings["buildList"] = nlohmann::ordered_json::array();
+    std::ofstream(assets / "settings.json") << settings.dump(1);
+    // No time limit: nothing to play must end the run by itself.
+    const GloopaRun r =
+        Run("--headless --autoplay --assets " + assets.string() + " --data-dir " + (dir / "data").string());
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(Count(r.err, "[error]"), 1) << r.err;
+    EXPECT_NE(r.err.find("assets/settings.json#/buildList: the build list is empty"), std::string::npos)
+        << r.err;
+}

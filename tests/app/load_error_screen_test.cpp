@@ -3,8 +3,14 @@
 #include "app/load_error_screen.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/core/log.h"
+#include "platform/setup/world_setup.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
@@ -92,4 +98,45 @@ TEST(LoadErrorScreenText, LongMessagesBreakIntoLinesThatFit) {
         start = nl + 1;
     }
     EXPECT_GE(lines, 3);
+}
+
+// The single-scene flow with a level design that names no tower: the level
+// scene counts as failed and the player sees where the design is wrong.
+TEST(LoadErrorScreenShipped, UnbuildableLevelDesignShowsTheErrorScreen) {
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::temp_directory_path() / ("gloopa_design_" + std::to_string(::getpid()));
+    fs::remove_all(assets);
+    fs::copy(fs::path(GLOOPA_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+    {
+        const fs::path design = assets / "data/level_designs/tower1.json";
+        std::ifstream in(design);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string from = "\"levelTemplate\": \"levels/level1\"";
+        ASSERT_NE(text.find(from), std::string::npos);
+        text.replace(text.find(from), from.size(), "\"levelTemplate\": \"\"");
+        std::ofstream(design) << text;
+    }
+    {
+        World world;
+        ASSERT_EQ(SetUpWorld(world, {assets.string(), ""}), "");
+        world.input().SetScreenSize({540, 960});
+        gloopa_app::LoadErrorScreen screen(world);
+        const int errorsBefore = Log::ErrorCount();
+        world.LoadScene("GameMono");
+        world.FlushSceneLoads();
+        for (int i = 0; i < 10 && !screen.showing(); ++i) {
+            world.Step(1.f / 60);
+            screen.AfterFrame();
+        }
+        ASSERT_TRUE(screen.showing()) << "an empty tower is never played";
+        EXPECT_EQ(world.failedSceneName(), "LevelMono");
+        EXPECT_EQ(Log::ErrorCount() - errorsBefore, 1);
+        std::string shown;
+        for (TextLabel* t : world.FindObjectsOfType<TextLabel>()) shown += t->text;
+        std::erase_if(shown, [](char c) { return c == '\n' || c == ' '; });
+        EXPECT_NE(shown.find("assets/data/level_designs/tower1.json#/levelTemplate:leveldesign'Tower1'"),
+                  std::string::npos)
+            << shown;
+    }
+    fs::remove_all(assets);
 }

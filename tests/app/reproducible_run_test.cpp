@@ -2,6 +2,8 @@
 // --record and fed back with --replay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gloopa_process.h"
 
 using namespace gloopa_test;
@@ -48,14 +50,30 @@ TEST_F(ReproducibleRun, ReplayOfARecordedAutoplayRunGivesTheSameRun) {
 }
 
 TEST_F(ReproducibleRun, BrokenInputLogIsRefusedWithItsLine) {
-    std::ofstream(dir / "bad.jsonl") << R"({"frame": 3, "kind": "FingerDown", "x": 1, "y": 2})"
-                                     << "\n"
-                                     << R"({"frame": 4, "kind": "Wiggle", "x": 1, "y": 2})"
-                                     << "\n";
-    const GloopaRun r = Run("--headless --max-seconds 1 --data-dir " + (dir / "d").string() + " --replay " +
-                            (dir / "bad.jsonl").string());
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("bad.jsonl:2: unknown kind 'Wiggle'"), std::string::npos) << r.err;
+    struct Case {
+        const char* secondLine;
+        const char* message;
+    };
+    // Without a time limit: a frame of no time would otherwise never end the run.
+    for (const Case& c : {
+             Case{R"({"frame": 4, "kind": "Wiggle", "x": 1, "y": 2})", "bad.jsonl:2: unknown kind 'Wiggle'"},
+             Case{R"({"frame": 4, "kind": "Frame", "dt": 0})",
+                  "bad.jsonl:2: expected a frame duration above 0 and at most 1 second, got 0"},
+             Case{R"({"frame": 4, "kind": "Frame", "dt": -0.5})", "bad.jsonl:2: expected a frame duration"},
+             Case{R"({"frame": 4, "kind": "Screen", "x": 0, "y": 0})",
+                  "bad.jsonl:2: expected a screen size above 0, got 0x0"},
+             Case{R"({"frame": 4, "kind": "Screen", "x": 540, "y": -960})",
+                  "bad.jsonl:2: expected a screen size above 0"},
+         }) {
+        std::ofstream(dir / "bad.jsonl") << R"({"frame": 3, "kind": "FingerDown", "x": 1, "y": 2})"
+                                         << "\n"
+                                         << c.secondLine << "\n";
+        const GloopaRun r = Run("--headless --autoplay --data-dir " + (dir / "d").string() + " --replay " +
+                                (dir / "bad.jsonl").string());
+        EXPECT_EQ(r.exitCode, 1) << c.secondLine;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one fault, one line:\n" << r.err;
+    }
 }
 
 TEST_F(ReproducibleRun, ReplayStepsTheLoggedFrameDurations) {

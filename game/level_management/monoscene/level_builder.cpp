@@ -10,19 +10,26 @@ namespace Gloopa::MonosceneLevelManagement {
 
 void LevelBuilder::Awake() {
     if (!GameManager::IsInstanced()) return;
+    // A level that cannot be built fails the scene's load: an empty tower
+    // would be played for ever.
+    platform::Scene& scene = *gameObject()->scene();
     const LevelDesign* design = GameManager::CurrentLevelDesign();
     if (!design) {
-        platform::Log::Error("LevelMono: chapter " + std::to_string(GameManager::CurrentChapter()) +
-                             " has no slot " + std::to_string(GameManager::CurrentChapterLevel()) +
-                             " to build a level from");
+        world()->FailSceneLoad(
+            scene, "LevelMono: chapter " + std::to_string(GameManager::CurrentChapter()) + " has no slot " +
+                       std::to_string(GameManager::CurrentChapterLevel()) + " to build a level from");
         return;
     }
+    const std::string place = design->source + "/levelTemplate";
     if (design->levelTemplate.empty()) {
-        platform::Log::Error("LevelMono: level design '" + design->name + "' names no level template");
+        world()->FailSceneLoad(scene,
+                               place + ": level design '" + design->name + "' names no level template");
         return;
     }
-    // The loader logs what went wrong with the file.
-    platform::Assets().InstantiateTemplate(*world(), design->levelTemplate);
+    std::string error;
+    if (!platform::Assets().InstantiateTemplate(*world(), design->levelTemplate, nullptr, &error))
+        world()->FailSceneLoad(scene,
+                               place + ": level design '" + design->name + "' cannot be built: " + error);
 }
 
 }  // namespace Gloopa::MonosceneLevelManagement

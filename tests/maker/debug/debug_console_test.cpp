@@ -11,6 +11,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/text_lines.h"
+#include "platform/ui/ui_layout.h"
 
 using namespace platform;
 using MorvoUtils::DebugConsole;
@@ -270,4 +272,33 @@ TEST_F(DebugConsoleTest, KeepsTheLatestEntriesWithTheirHeightAcrossBothLooks) {
     // Measured line by line as they came, the rect is as tall as its text.
     EXPECT_NEAR(ui::CanvasRectOf(text->GetComponent<RectTransform>()).size().y,
                 DebugConsole::TextHeight(*text), 0.01f);
+}
+
+TEST_F(DebugConsoleTest, ALongLineWrapsWithinThePanelAndTheViewGrowsToHoldIt) {
+    const float oneEntry = ui::CanvasRectOf(text->GetComponent<RectTransform>()).size().y;
+    Log::Info("short");
+    const float afterShort = ui::CanvasRectOf(text->GetComponent<RectTransform>()).size().y;
+    const std::string where =
+        "Hot reload: assets/templates/levels/twilight_summit.json: /children/3/components/0/radius: "
+        "expected a number, got a string";
+    Log::Error(where);
+    const float afterLong = ui::CanvasRectOf(text->GetComponent<RectTransform>()).size().y;
+    const float width = ui::CanvasRectOf(text->GetComponent<RectTransform>()).size().x;
+    // The error is broken into lines no wider than the log, each one kept.
+    const auto lines =
+        ui::BreakLines(ui::ParseRichText(text->text, text->fontSize, text->bold, text->color), width);
+    std::string joined;
+    for (const auto& l : lines) {
+        float w = 0;
+        for (const auto& r : l.runs) {
+            w += ui::MeasureText(r.text, r.size, r.bold);
+            joined += r.text;
+        }
+        EXPECT_LE(w, width + 0.01f);
+    }
+    EXPECT_NE(joined.find("/children/3/components/0/radius"), std::string::npos);
+    EXPECT_GT(lines.size(), 6u) << "the error takes several lines";
+    // The view grows by all of them, so scrolling reaches the end of the line.
+    EXPECT_GT(afterLong - afterShort, 2.5f * (afterShort - oneEntry));
+    EXPECT_NEAR(afterLong, DebugConsole::TextHeight(*text), 0.01f);
 }

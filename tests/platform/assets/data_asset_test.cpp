@@ -26,8 +26,14 @@ TEST(DataAssets, ErrorsNameTheFileAndPlace) {
     folder.Write("data/bad_json.json", "{\"level\": 1\n\"title\": 2}");
     folder.Write("data/huge_double.json", "{\"level\": 1,\n \"speeds\": [1e999]}");
     folder.Write("data/huge_float.json", R"({"speeds": [0.5, 4e38]})");
+    // Past the nesting limit: the reader stops at the 257th level.
+    folder.Write("data/deep.json", "{\"speeds\": " + std::string(300, '[') + std::string(300, ']') + "}");
+    std::string deep = "assets/data/deep.json#/speeds";
+    for (int i = 0; i < 255; ++i) deep += "/0";
+    deep += ": nested deeper than 256 levels";
     AssetDatabase db(folder.root());
     const std::pair<const char*, const char*> cases[] = {
+        {"data/deep.json", deep.c_str()},
         {"data/bad_list.json", "assets/data/bad_list.json#/speeds/1: expected a number"},
         {"data/bad_key.json", "assets/data/bad_key.json#: unknown field 'levle'"},
         {"data/bad_json.json", "assets/data/bad_json.json: invalid JSON at line 2, column"},

@@ -31,6 +31,25 @@ std::string WithFaulty(const std::string& faulty) {
 ]})";
 }
 
+/// An object nesting `levels` children deep; the innermost child is `leaf`.
+std::string Chain(int levels, const std::string& leaf) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += R"({"name": "N", "children": [)";
+        close += "]}";
+    }
+    return open + leaf + close;
+}
+
+std::string Repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+/// "[[[...0...]]]", nested `levels` deep.
+std::string DeepArray(int levels) { return std::string(levels, '[') + "0" + std::string(levels, ']'); }
+
 const char* kOkTemplate =
     R"({"name": "Ok", "components": [{"type": "TestMover"}], "children": [{"name": "Inner"}]})";
 
@@ -113,6 +132,26 @@ std::vector<ErrorCase> Cases() {
          {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "children": [{"name": "Bare"}],
                                          "components": [{"type": "TestMover", "peer": "B/Bare"}]})")}},
          {"#/objects/1/components/0/peer: unresolved reference 'B/Bare': object 'Bare' has no TestMover"}},
+        // Every reader walks documents by recursion: a file nested past the
+        // limit is refused by the JSON reader, before any of them runs.
+        {"nesting past the limit in a value",
+         {{"scenes/Bad.json", WithFaulty(R"({"name": "B", "position": )" + DeepArray(300) + "}")}},
+         // The document, the list and the object hold the first 253 arrays.
+         {"assets/scenes/Bad.json#/objects/1/position" + Repeat("/0", 253) +
+          ": nested deeper than 256 levels"}},
+        {"objects nested ten thousand deep",
+         {{"scenes/Bad.json", WithFaulty(Chain(10000, R"({"name": "Leaf"})"))}},
+         {"assets/scenes/Bad.json#/objects/1" + Repeat("/children/0", 127) +
+          ": nested deeper than 256 levels"}},
+        {"objects nested past the limit through templates",
+         {{"scenes/Bad.json", WithFaulty(R"({"template": "deep_a"})")},
+          {"templates/deep_a.json", Chain(100, R"({"template": "deep_b"})")},
+          {"templates/deep_b.json", Chain(100, R"({"template": "deep_c"})")},
+          {"templates/deep_c.json", Chain(100, R"({"name": "Leaf"})")}},
+         {"assets/templates/deep_c.json#" + Repeat("/children/0", 56) +
+              "/children: objects nested deeper than 256 levels",
+          "(in template 'deep_c' placed at assets/templates/deep_b.json#" + Repeat("/children/0", 100) +
+              "/template"}},
         {"missing template",
          {{"scenes/Bad.json", WithFaulty(R"({"template": "nothing_here"})")}},
          {"assets/scenes/Bad.json#/objects/1/template: missing template 'nothing_here'"}},

@@ -273,3 +273,47 @@ TEST(WorldSleepers, AWokenSleeperRunsAtItsOwnTurn) {
 }
 
 }  // namespace
+
+// A long session creates and destroys objects whose names and tags are never
+// looked up again: the indexes must not keep them.
+TEST(WorldIndexes, DestroyedObjectsLeaveTheNameAndTagIndexesAtOnce) {
+    World w;
+    w.SetBuildList({"Level"});
+    int built = 0;
+    w.SetSceneFactory([&](World& world, Scene& s) {
+        ++built;
+        for (int i = 0; i < 50; ++i) {
+            SceneObject* o =
+                world.CreateObjectIn(s, "Coin" + std::to_string(built) + "_" + std::to_string(i));
+            o->SetTag("Tag" + std::to_string(built));
+            world.CreateObjectIn(s, "Spark", o->transform());
+        }
+        return std::string();
+    });
+    SceneObject* keeper = w.CreateObject("Keeper");
+    w.DontDestroyOnLoad(keeper);
+    w.Step(1.f / 60);
+    const size_t base = w.IndexEntries();
+    EXPECT_EQ(base, 2u) << "one object: one name, one tag";
+
+    w.LoadScene("Level");
+    w.FlushSceneLoads();
+    EXPECT_EQ(w.IndexEntries(), base + 2 * 100);
+    SceneObject* first = w.Find("Coin1_0");
+    ASSERT_NE(first, nullptr);
+    w.Destroy(first);  // it and its child
+    w.Step(1.f / 60);
+    EXPECT_EQ(w.IndexEntries(), base + 2 * 98) << "gone within the frame, before anyone looks the name up";
+    EXPECT_EQ(w.Find("Coin1_0"), nullptr);
+    EXPECT_NE(w.Find("Coin1_1"), nullptr);
+
+    // Level after level: what the indexes hold stays what is alive.
+    for (int level = 0; level < 20; ++level) {
+        w.LoadScene("Level");
+        w.Step(1.f / 60);
+    }
+    EXPECT_EQ(w.IndexEntries(), base + 2 * 100);
+    EXPECT_EQ(w.FindWithTag("Tag1"), nullptr);
+    EXPECT_EQ(w.FindGameObjectsWithTag("Tag" + std::to_string(built)).size(), 50u);
+    EXPECT_EQ(w.Find("Keeper"), keeper);
+}

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,4 +128,93 @@ TEST_F(StoreTest, AFolderThatCannotHoldTheStoreIsReportedOnceAndEventsAreDropped
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("analytics.db"), std::string::npos) << lines[0];
     EXPECT_EQ(platform::Log::ErrorCount(), errorsBefore) << "analytics never counts as a game error";
+}
+
+namespace {
+/// Error lines logged while `f` runs.
+std::vector<std::string> ErrorsDuring(const std::function<void()>& f) {
+    std::vector<std::string> lines;
+    const int key = 0;
+    platform::Log::messageReceived().Add(
+        &key, [&](const std::string& text, const std::string&, platform::LogType t) {
+            if (t == platform::LogType::Error) lines.push_back(text);
+        });
+    f();
+    platform::Log::messageReceived().Remove(&key);
+    return lines;
+}
+}  // namespace
+
+TEST_F(StoreTest, ADamagedFileIsMovedAsideWithOneErrorAndANewStoreStarts) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"garbage", [](const std::string& p) { std::ofstream(p) << "not a database at all, just text\n"; }},
+        {"another table of that name",
+         [](const std::string& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE sdk_events (x INTEGER)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"header of a store, pages missing",
+         [](const std::string& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(
+                 db,
+                 "CREATE TABLE filler (t TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                 "FROM n WHERE i < 2000) INSERT INTO filler SELECT hex(randomblob(40)) FROM n",
+                 nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             fs::resize_file(p, 8192);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string path = (dir / "analytics.db").string();
+        c.make(path);
+        const auto before = fs::file_size(path);
+        std::unique_ptr<SqliteEventStore> store;
+        std::string error;
+        const auto errors = ErrorsDuring([&] { store = SqliteEventStore::Open(path, error); });
+        ASSERT_TRUE(store) << error;
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("'" + path + "' is damaged"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("moved it to '" + path + ".corrupt-1'"), std::string::npos) << errors[0];
+        EXPECT_EQ(fs::file_size(path + ".corrupt-1"), before) << "the old file is kept as it was";
+        store->Write(SdkRecord{kAnalyticsSdk, "design", "after", std::nullopt, {}});
+        store.reset();
+        EXPECT_EQ(ReadRows(path).size(), 1u);
+        EXPECT_TRUE(ErrorsDuring([&] { store = SqliteEventStore::Open(path, error); }).empty());
+        EXPECT_TRUE(store) << error;
+    }
+}
+
+TEST_F(StoreTest, KeepsTheNewestRecordsUpToItsLimit) {
+    const std::string path = (dir / "analytics.db").string();
+    const auto record = [](int i) {
+        return SdkRecord{kAnalyticsSdk, "design", "e" + std::to_string(i), std::nullopt, {}};
+    };
+    {
+        std::string error;
+        auto store = SqliteEventStore::Open(path, error, 100);
+        ASSERT_TRUE(store) << error;
+        for (int i = 0; i < 250; ++i) store->Write(record(i));
+        const std::vector<Row> rows = ReadRows(path);
+        EXPECT_GE(rows.size(), 100u);
+        EXPECT_LE(rows.size(), 110u) << "trimmed as the run goes on, not only at the next start";
+        EXPECT_EQ(rows.back().name, "e249");
+    }
+    std::string error;
+    auto store = SqliteEventStore::Open(path, error, 100);
+    ASSERT_TRUE(store) << error;
+    const std::vector<Row> rows = ReadRows(path);
+    ASSERT_EQ(rows.size(), 100u);
+    EXPECT_EQ(rows.front().name, "e150");
+    EXPECT_EQ(rows.back().name, "e249");
 }

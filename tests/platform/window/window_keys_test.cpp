@@ -34,6 +34,21 @@ TEST(WindowSize, FitsNinetyPercentOfTheUsableHeightAtThePhoneAspect) {
     }
 }
 
+TEST(WindowSize, ARequestTallerOrWiderThanTheDisplayIsShrunkKeepingItsShape) {
+    struct Case {
+        int w, h, usableW, usableH, fitW, fitH;
+    };
+    for (const Case& c : {Case{500, 1400, 1280, 1024, 347, 972},     // too tall: the HUD would be off-screen
+                          Case{540, 960, 1280, 1024, 540, 960},      // fits: as asked
+                          Case{1280, 1024, 1280, 1024, 1280, 1024},  // exactly the usable area
+                          Case{3000, 500, 1920, 1040, 1824, 304},    // too wide
+                          Case{500, 1400, 0, 0, 500, 1400}}) {       // no display answer: as asked
+        const platform::WindowSize s = platform::FitRequestedWindow({c.w, c.h}, c.usableW, c.usableH);
+        EXPECT_EQ(s.width, c.fitW) << c.w << "x" << c.h;
+        EXPECT_EQ(s.height, c.fitH) << c.w << "x" << c.h;
+    }
+}
+
 // Re-runs itself under Xvfb: a real Escape key event through SDL's queue ends
 // the loop long before the frame limit.
 TEST(WindowHost, EscapeQuits) {
