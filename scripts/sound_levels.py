@@ -3,8 +3,10 @@
 actually plays (SDL's disk audio driver writes the mix, 48 kHz mono s16).
 
 Effects are measured in runs with the music switched off, where a sound that
-starts alone (no other effect within its window) gives its peak and its
-loudest 50 ms RMS. The music is measured in a run with the effects muted.
+starts alone (no other effect started in the 150 ms before it; measured up to
+the next one or for 0.5 s) gives its peak and its loudest 50 ms RMS. Whole
+levels are then played with the music on, to compare the win jingle with the
+loudest moment before it. The music is measured in a run with the effects muted.
 
     scripts/sound_levels.py [--binary build/debug/app/gloopa] [--levels Level18,Level13,Level21]
 """
@@ -65,7 +67,7 @@ def loudest_rms(samples, a, b, span=int(0.05 * RATE)):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", default="build/debug/app/gloopa")
-    ap.add_argument("--levels", default="Level18,Level13,Level21,Level10")
+    ap.add_argument("--levels", default="Level18,Level13,Level21,Level16,Level17")
     args = ap.parse_args()
     effects = {}
     with tempfile.TemporaryDirectory() as tmp:
@@ -76,8 +78,8 @@ def main():
                 end = min([s for s in starts if s > t + 1e-6] + [t + WINDOW])
                 if any(abs(s - t) < 1e-6 for j, s in enumerate(starts) if j != i):
                     continue  # started together with another sound
-                if i > 0 and t - starts[i - 1] < WINDOW:
-                    continue  # another sound still rings
+                if i > 0 and t - starts[i - 1] < 0.15:
+                    continue  # another sound still rings loud
                 a, b = int(t * RATE) - 800, int(end * RATE)
                 seg = samples[max(0, a):b]
                 if not seg:
@@ -87,6 +89,25 @@ def main():
                 e[0] += 1
                 e[1] = max(e[1], peak)
                 e[2] = max(e[2], loudest_rms(samples, max(0, a), b))
+        # Whole levels as heard (music on): the loudest 50 ms inside the win
+        # jingle against the loudest anywhere before it in the level.
+        moments = []
+        for scene in args.levels.split(","):
+            samples, played = run(args.binary, scene, {"Music": 1}, os.path.join(tmp, "whole_" + scene))
+            wins = [t for t, n in played if n == "win"]
+            if not wins:
+                continue
+            w0, w1 = int(wins[0] * RATE), int((wins[0] + 1.2) * RATE)
+            span = int(0.05 * RATE)
+            inside = outside = 0.0
+            for a in range(0, len(samples) - span, span // 2):
+                seg = samples[a:a + span]
+                r = math.sqrt(sum(x * x for x in seg) / span)
+                if w0 <= a < w1:
+                    inside = max(inside, r)
+                elif a < w0:
+                    outside = max(outside, r)
+            moments.append((scene, inside, outside))
         scene = args.levels.split(",")[0]
         samples, _ = run(args.binary, scene, {"Music": 1, "SoundMuted": 1}, os.path.join(tmp, "music"))
         body = samples[RATE:]  # past the fade-in
@@ -98,6 +119,11 @@ def main():
         print("| %s | %d | %.1f | %.1f |" % (name, n, db(peak), db(rms)))
     print("| music (%s, whole run) | - | %.1f | %.1f (RMS over the run %.1f) |" %
           (scene, db(music[0]), db(music[2]), db(music[1])))
+    print()
+    print("| level (music on) | loudest 50 ms of the win jingle, dBFS | loudest 50 ms before it, dBFS |")
+    print("|---|---|---|")
+    for scene, inside, outside in moments:
+        print("| %s | %.1f | %.1f |" % (scene, db(inside), db(outside)))
     return 0
 
 

@@ -10,11 +10,33 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
+// A sine table read with linear interpolation: as clean as std::sin for
+// sound (the error is under -120 dB) at a fraction of the cost, which matters
+// for the music loops rendered while a level loads.
+constexpr int kSineTable = 4096;
+
+const float* SineTable() {
+    static const auto table = [] {
+        static float t[kSineTable + 1];
+        for (int i = 0; i <= kSineTable; ++i) t[i] = static_cast<float>(std::sin(kTwoPi * i / kSineTable));
+        return t;
+    }();
+    return table;
+}
+
+float Sine(double p) {
+    const double x = p * kSineTable;
+    const int i = static_cast<int>(x);
+    const float f = static_cast<float>(x - i);
+    const float* t = SineTable();
+    return t[i] + (t[i + 1] - t[i]) * f;
+}
+
 float Oscillator(Wave w, double phase, uint32_t& noise) {
     const double p = phase - std::floor(phase);
     switch (w) {
         case Wave::Sine:
-            return static_cast<float>(std::sin(kTwoPi * p));
+            return Sine(p);
         case Wave::Square:
             return p < 0.5 ? 0.7f : -0.7f;
         case Wave::Triangle:
@@ -51,6 +73,26 @@ AudioClip Synthesize(const std::string& name, const std::vector<Partial>& partia
         const double decayStep =
             p.decay > 0 ? std::exp(-1.0 / (static_cast<double>(p.decay) * sampleRate)) : 1.0;
         double decayed = 1.0;
+        if (ratio == 0 && !(p.vibratoHz > 0) && p.wave != Wave::Noise) {
+            // A steady tone (most music notes): the same sums with every
+            // per-sample division taken out.
+            const double step = static_cast<double>(p.fromHz) / sampleRate;
+            const double fadeSamples = 0.004 * sampleRate;
+            const double attackStep = p.attack > 0 ? 1.0 / (static_cast<double>(p.attack) * sampleRate) : 0;
+            const size_t n = std::min(count, clip.samples.size() - std::min(first, clip.samples.size()));
+            float* out = clip.samples.data() + first;
+            for (size_t i = 0; i < n; ++i) {
+                phase += step;
+                if (phase >= 1) phase -= 1;
+                float env = p.attack > 0 ? std::min(1.f, static_cast<float>(i * attackStep)) : 1.f;
+                env *= static_cast<float>(decayed);
+                decayed *= decayStep;
+                const double left = static_cast<double>(count - i);
+                if (left < fadeSamples) env *= static_cast<float>(left / fadeSamples);
+                out[i] += Oscillator(p.wave, phase, noise) * env * p.gain;
+            }
+            continue;
+        }
         for (size_t i = 0; i < count && first + i < clip.samples.size(); ++i) {
             const double t = static_cast<double>(i) / sampleRate;
             const double f =
