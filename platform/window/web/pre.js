@@ -13,7 +13,7 @@ Module['gloopaStats'] = Module['gloopaStats'] || {
   // long the game starts anyway, from memory.
   var OPEN_TIMEOUT_MS = 4000;
   var stats = Module['gloopaStats'];
-  var syncing = false, again = false, warned = false;
+  var warned = false, loaded = false;
 
   function refuse(why) {
     if (stats.storeRefused) return;
@@ -23,30 +23,53 @@ Module['gloopaStats'] = Module['gloopaStats'] || {
     if (Module['gloopaNotice']) Module['gloopaNotice'](text);
   }
 
-  // One write-back in flight at a time; a commit during it queues one more.
+  // A write-back asks IndexedDB for every change in the task of the commit
+  // itself: one transaction, no read of what IndexedDB holds first (the page
+  // keeps that itself, in `known`). The browser finishes the transactions a
+  // page has asked for even when the tab closes right after, so a tab closed
+  // the moment a win is saved keeps it. (FS.syncfs would first read
+  // IndexedDB's list of files, and a tab closed meanwhile loses the write.)
+  // Transactions on one store run in the order they were made.
+  var known = null;  // IDBFS's entries as IndexedDB holds them, once loaded
+  var pending = 0;
+
+  function writeFailed(err) {
+    if (!warned) console.warn('Gloopa: cannot write the saves to IndexedDB: ' + err);
+    warned = true;
+    known = null;  // the next write-back compares with IndexedDB itself
+  }
+
   Module['gloopaSyncSaves'] = function () {
-    if (stats.storeRefused || typeof FS === 'undefined') return;
-    if (syncing) {
-      again = true;
+    if (stats.storeRefused || typeof FS === 'undefined' || !loaded) return;
+    if (!known) {
+      // After a failed write: a full comparison, which reads IndexedDB first.
+      pending++;
+      FS.syncfs(false, function (err) {
+        pending--;
+        if (err) return writeFailed(err);
+        stats.savesWritten++;
+        var mount = FS.lookupPath(DATA).node.mount;
+        IDBFS.getLocalSet(mount, function (e, local) { if (!e && !known) known = local.entries; });
+      });
       return;
     }
-    syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err) {
-        if (!warned) console.warn('Gloopa: cannot write the saves to IndexedDB: ' + err);
-        warned = true;
-      } else {
-        stats.savesWritten++;
-      }
-      if (again) {
-        again = false;
-        Module['gloopaSyncSaves']();
-      }
+    var mount = FS.lookupPath(DATA).node.mount;
+    IDBFS.getLocalSet(mount, function (err, local) {
+      if (err) return writeFailed(err);
+      IDBFS.getDB(mount.mountpoint, function (err, db) {  // open since the load: answers at once
+        if (err) return writeFailed(err);
+        pending++;
+        IDBFS.reconcile(local, {type: 'remote', db: db, entries: known}, function (err) {
+          pending--;
+          if (err) writeFailed(err);
+          else stats.savesWritten++;
+        });
+        known = local.entries;
+      });
     });
   };
-  // True while a write-back is running or queued (a test waits for false).
-  Module['gloopaSavesPending'] = function () { return syncing || again; };
+  // True while a write-back is still running.
+  Module['gloopaSavesPending'] = function () { return pending > 0; };
 
   addEventListener('pagehide', function () { Module['gloopaSyncSaves'](); });
   document.addEventListener('visibilitychange', function () {
@@ -88,6 +111,11 @@ Module['gloopaStats'] = Module['gloopaStats'] || {
     try {
       FS.syncfs(true, function (err) {
         clearTimeout(timer);
+        if (!err && !done) {
+          // The folder now holds what IndexedDB holds.
+          loaded = true;
+          IDBFS.getLocalSet(FS.lookupPath(DATA).node.mount, function (e, local) { if (!e) known = local.entries; });
+        }
         finish(err);
       });
     } catch (e) {

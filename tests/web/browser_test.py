@@ -1,0 +1,251 @@
+#!/usr/bin/python3
+"""The web build played in a real browser: headless Chromium emulating a phone
+(390x844 CSS px, touch; device scale 3 for the touch test and the picture, 1
+for the autoplay runs), driven through the DevTools protocol (see cdp.py for
+why the protocol and not WebDriver).
+
+  - a tap starts the level and a sideways touch drag steers the ball;
+  - the autoplay wins two levels, and a reload goes on from the saved level;
+  - a tab closed right after the first win's coins are credited keeps the win
+    and the coins;
+  - a screenshot of the page at play time shows the game.
+
+usage: /usr/bin/python3 tests/web/browser_test.py [--build build/web] [--only NAME]... [--screenshot FILE]
+Environment: GLOOPA_CHROMIUM names the browser (default: chromium on PATH).
+Exits 0 when every test passed, 1 otherwise; each failure says what it saw.
+"""
+
+import argparse
+import os
+import signal
+import sys
+import tempfile
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import PHONE, PROBE_PATH, Chromium, StaticServer, touch  # noqa: E402
+from gloopa_page import (is_event, picture_stats, saved_prefs, trace,  # noqa: E402
+                         wait_closing)
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+# Game time is real time in the page, but a frame longer than 1/15 s counts
+# as 1/15 s: where software WebGL draws a few frames a second, the game runs
+# slower than real time. Two levels take 40 s of game time.
+LOAD_TIMEOUT = 120
+RUN_TIMEOUT = 420
+WHOLE_RUN_TIMEOUT = 1800
+# The runs that only play and save draw at one device pixel per CSS pixel:
+# software WebGL fills a ninth of the pixels, so they run near real time on
+# two cores. The touch test and the screenshot keep the phone's scale of 3.
+PLAY_SCALE = 1
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(cond, message):
+    if not cond:
+        raise Failure(message)
+
+
+def is_level_loaded(line):
+    """The trace line of a level scene loading ("LevelN")."""
+    from gloopa_page import parse_json
+    j = parse_json(line)
+    if not j or j.get("event") != "SceneManager.sceneLoaded" or not j.get("args"):
+        return False
+    name = str(j["args"][0])
+    return name.startswith("Level") and name[5:6].isdigit()
+
+
+def level_scene(page, start=0):
+    i = page.wait_console(is_level_loaded, LOAD_TIMEOUT, "level scene loading (SceneManager.sceneLoaded Level*)",
+                          start)
+    return trace(page.console, i, i + 1)[0]["args"][0]
+
+
+def no_page_errors(page):
+    check(not page.errors, "uncaught errors in the page:\n    " + "\n    ".join(page.errors[:5]))
+
+
+class Context:
+    def __init__(self, origin, screenshot):
+        self.origin = origin
+        self.screenshot = screenshot
+
+    def url(self, query=""):
+        return f"{self.origin}/index.html" + (f"?{query}" if query else "")
+
+
+TESTS = []
+
+
+def test(fn):
+    TESTS.append(fn)
+    return fn
+
+
+@test
+def touch_drag_steers(ctx):
+    """A tap starts the level; a sideways drag of one finger steers the ball."""
+    with Chromium() as browser:
+        page = browser.new_page(ctx.url("trace=1"), phone=True)
+        level_scene(page)
+        page.wait_console(lambda l: is_event(l, "Stage.OnStageStarted"), LOAD_TIMEOUT,
+                          "first stage starting (Stage.OnStageStarted)")
+        # The canvas is drawn at the phone's pixel ratio.
+        size = page.evaluate("(() => { const c = document.querySelector('canvas');"
+                             " return c && [c.width, c.height, c.clientWidth, c.clientHeight,"
+                             " devicePixelRatio]; })()")
+        check(size, "no canvas in the page")
+        w, h, cw, ch, dpr = size
+        check(dpr == PHONE["deviceScaleFactor"], f"devicePixelRatio {dpr}, emulated {PHONE['deviceScaleFactor']}")
+        check(abs(w - cw * dpr) <= 2 and abs(h - ch * dpr) <= 2,
+              f"canvas backing store {w}x{h} for {cw}x{ch} CSS px at ratio {dpr}: not sharp")
+
+        time.sleep(0.5)  # the start screen is up
+        n = len(page.console)
+        x, y = PHONE["width"] / 2, PHONE["height"] * 0.6
+        touch(page, "touchStart", [(x, y, 1)])
+        time.sleep(0.1)
+        touch(page, "touchEnd", [])
+        i = page.wait_console(lambda l: is_event(l, "CanvasManager.OnStartScreenClosed"), 20,
+                              "start screen closing on the tap (CanvasManager.OnStartScreenClosed)", n)
+        # The ball steers from its first bounce on.
+        page.wait_console(lambda l: is_event(l, "BallMovement.OnBallFirstBounce"), 30,
+                          "the ball's first bounce (BallMovement.OnBallFirstBounce)", i)
+        n = len(page.console)
+        x0 = PHONE["width"] * 0.3
+        touch(page, "touchStart", [(x0, y, 7)])
+        for k in range(1, 16):
+            time.sleep(1 / 30)
+            touch(page, "touchMove", [(x0 + 10 * k, y, 7)])
+        time.sleep(0.1)
+        # The ball in play, mid-drag: the picture for the docs.
+        if ctx.screenshot:
+            page.screenshot(ctx.screenshot)
+        with tempfile.TemporaryDirectory() as d:
+            small = os.path.join(d, "small.png")
+            page.screenshot(small, scale=0.5)
+            colours, commonest, (pw, ph) = picture_stats(small)
+        touch(page, "touchEnd", [])
+        time.sleep(0.3)
+        moves = [e["args"][0] for e in trace(page.console, n) if e["event"] == "BallMovement.OnBallMove"]
+        check(moves, "no BallMovement.OnBallMove in the trace during the drag")
+        biggest = max(abs(float(v)) for v in moves)
+        check(biggest > 1, f"largest |OnBallMove| during the drag is {biggest:.3f}, not above 1 "
+                           f"({len(moves)} events: {moves[:12]})")
+        # A blank page or a loading bar is one or two flat colours.
+        check(colours >= 40 and commonest <= 0.7,
+              f"the page at play time ({pw}x{ph}) looks blank: {colours} colours, "
+              f"the commonest covers {commonest:.0%}")
+        no_page_errors(page)
+        return (f"|OnBallMove| up to {biggest:.2f} over {len(moves)} events; canvas {w}x{h}; "
+                f"picture {colours} colours, commonest {commonest:.0%}")
+
+
+@test
+def autoplay_wins_two_levels_and_reload_resumes(ctx):
+    """?autoplay=1&levels=2 wins two levels; a reload goes on from the saved level."""
+    with Chromium() as browser:
+        page = browser.new_page(ctx.url("autoplay=1&levels=2&trace=1"), phone=True, scale=PLAY_SCALE)
+        first = wait_closing(page, RUN_TIMEOUT)
+        check(first["won"] == 2 and first["lost"] == 0, f"closing line {first}: not two levels won")
+        check(first.get("errors", 0) == 0, f"closing line {first}: errors")
+        prefs = saved_prefs(page)
+        check(prefs is not None, "no prefs.db in the page's IndexedDB after two wins")
+        check(prefs.get("CurrentLevel") == first["level"] and prefs.get("Currency") == first["coins"],
+              f"saved CurrentLevel={prefs.get('CurrentLevel')} Currency={prefs.get('Currency')}, "
+              f"the run ended at level {first['level']} with {first['coins']} coins")
+        no_page_errors(page)
+
+        n = len(page.console)
+        page.navigate(ctx.url("autoplay=1&levels=1&trace=1"))
+        second = wait_closing(page, RUN_TIMEOUT, n)
+        check(second["won"] == 1, f"closing line after the reload {second}: the level was not won")
+        check(second["level"] == first["level"] + 1,
+              f"after the reload the run ended at level {second['level']}, "
+              f"the saved level was {first['level']}: it did not go on from the save")
+        check(second["coins"] - second["collected"] == first["coins"],
+              f"after the reload the run started with {second['coins'] - second['collected']} coins, "
+              f"{first['coins']} were saved")
+        no_page_errors(page)
+        return f"levels {first['level']} -> {second['level']}, coins {first['coins']} -> {second['coins']}"
+
+
+@test
+def closed_tab_keeps_first_credit(ctx):
+    """The tab closed the moment the first win's coins are credited keeps the win and the coins."""
+    with Chromium() as browser:
+        page = browser.new_page(ctx.url("autoplay=1&levels=2&trace=1"), phone=True, scale=PLAY_SCALE)
+        played = level_scene(page)
+        won = page.wait_console(lambda l: is_event(l, "GameplayManager.OnLevelEnded"), RUN_TIMEOUT,
+                                "first win (GameplayManager.OnLevelEnded)")
+        at = page.wait_console(lambda l: is_event(l, "CurrencyManager.OnCurrencyUpdate"), 30,
+                               "coins credited after the win (CurrencyManager.OnCurrencyUpdate)", won)
+        browser.close_page(page)
+        closed_after = len(page.console) - at - 1
+        before, credited = trace(page.console, at, at + 1)[0]["args"][:2]
+        check(credited > before, f"the credit after the win goes from {before} to {credited} coins")
+
+        probe = browser.new_page(ctx.origin + PROBE_PATH)
+        prefs = saved_prefs(probe)
+        check(prefs is not None, "no prefs.db in IndexedDB after the tab closed")
+        check(prefs.get("Currency") == credited,
+              f"the tab closed {closed_after} console lines after the credit of {credited} coins; "
+              f"the saves in IndexedDB hold {prefs}")
+
+        again = browser.new_page(ctx.url("autoplay=1&levels=1&trace=1"), phone=True, scale=PLAY_SCALE)
+        next_level = level_scene(again)
+        check(next_level != played, f"the reopened game plays {next_level} again: the win was lost")
+        end = wait_closing(again, RUN_TIMEOUT)
+        check(end["coins"] - end["collected"] == credited,
+              f"the reopened game started with {end['coins'] - end['collected']} coins, {credited} were credited")
+        check(end["level"] == prefs.get("CurrentLevel") + 1,
+              f"the reopened game ended at level {end['level']}, the saved level was {prefs.get('CurrentLevel')}")
+        no_page_errors(again)
+        return (f"closed {closed_after} console lines after the credit of {credited} coins; "
+                f"reopened on {next_level} (first run played {played}), saved level {prefs.get('CurrentLevel')}")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--build", default=os.path.join(REPO, "build", "web"), help="the web build folder")
+    ap.add_argument("--only", action="append", help="run only this test (repeatable)")
+    ap.add_argument("--screenshot", help="save the phone-sized page at play time to this PNG")
+    args = ap.parse_args()
+    chosen = [t for t in TESTS if not args.only or t.__name__ in args.only]
+    if args.only and len(chosen) != len(args.only):
+        sys.exit(f"unknown test in {args.only}; tests: {[t.__name__ for t in TESTS]}")
+
+    def out_of_time(*_):
+        raise TimeoutError(f"the browser tests ran past {WHOLE_RUN_TIMEOUT}s")
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.alarm(WHOLE_RUN_TIMEOUT)
+
+    server = StaticServer(os.path.abspath(args.build))
+    ctx = Context(server.origin, args.screenshot)
+    failed = 0
+    try:
+        for t in chosen:
+            start = time.monotonic()
+            print(f"[ RUN  ] {t.__name__}", flush=True)
+            try:
+                note = t(ctx)
+                print(f"[  OK  ] {t.__name__} ({time.monotonic() - start:.1f}s): {note}", flush=True)
+            except (Failure, TimeoutError, Exception) as e:
+                failed += 1
+                detail = str(e) if isinstance(e, (Failure, TimeoutError)) else traceback.format_exc()
+                print(f"[ FAIL ] {t.__name__} ({time.monotonic() - start:.1f}s): {detail}", flush=True)
+    finally:
+        server.close()
+        signal.alarm(0)
+    print(f"{len(chosen) - failed} of {len(chosen)} browser tests passed", flush=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
