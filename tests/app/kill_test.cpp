@@ -24,6 +24,12 @@ struct Saved {
 /// Reads the store as another program would, without opening it for writing.
 Saved ReadStore(const fs::path& file) {
     Saved s;
+    if (!fs::exists(file)) {
+        // Killed before the store was made (a slow start): nothing saved yet.
+        s.intact = true;
+        s.check = "no store yet";
+        return s;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         s.check = sqlite3_errmsg(db);
