@@ -9,6 +9,7 @@ and interface are the game's own.
 usage: make_tower.py ASSETS N OUT
 """
 import json
+import re
 import shutil
 import sys
 from pathlib import Path
@@ -50,7 +51,11 @@ def main():
             c["position"] = [0, -8.0 * n, 0]
     level["children"] = [stage(i) for i in range(n)] + kept
     (out / "templates/levels/tower.json").write_text(json.dumps(level, indent=1))
-    scene = (src / "scenes/Level1.json").read_text().replace('"levels/level1"', '"levels/tower"')
+    # Level1 places whichever level template it names; the tower takes its place.
+    scene, placed = re.subn(r'"levels/[A-Za-z0-9_]+"', '"levels/tower"',
+                            (src / "scenes/Level1.json").read_text(), count=1)
+    if placed != 1:
+        sys.exit("make_tower: scenes/Level1.json places no level template")
     # Every level scene is the tower, so the game's own flow (splash, boot,
     # the saved level) always ends up in it.
     for f in (out / "scenes").glob("Level*.json"):

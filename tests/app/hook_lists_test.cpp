@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "app/autoplay_bot.h"
@@ -75,8 +76,10 @@ fs::path WriteTower(int n) {
     std::ofstream(out / "templates/levels/tower.json") << level.dump(1);
     std::ifstream sceneIn(src / "scenes/Level1.json");
     std::string scene((std::istreambuf_iterator<char>(sceneIn)), std::istreambuf_iterator<char>());
-    const std::string from = "\"levels/level1\"";
-    scene.replace(scene.find(from), from.size(), "\"levels/tower\"");
+    // Level1 places whichever level template it names; the tower takes its place.
+    const size_t at = scene.find("\"levels/");
+    if (at == std::string::npos) throw std::runtime_error("scenes/Level1.json places no level template");
+    scene.replace(at, scene.find('"', at + 1) - at + 1, "\"levels/tower\"");
     std::ofstream(out / "scenes/Level1.json") << scene;
     return out;
 }
