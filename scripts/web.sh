@@ -59,7 +59,7 @@ versions=""
 for s in libsdl2 bullet sqlite3 imgui; do
   versions+="$s=$(dpkg-query -W -f='${source:Version}' "${dev_of[$s]}") "
 done
-emver=$(emcc --version | head -n 1)
+emver=$(emcc --version | sed -n 1p)  # (sed reads it all: head would break the pipe)
 key=$( (echo "$versions"; echo "$emver"; cat "$root/scripts/web-libs.sh") | sha256sum | cut -c1-16)
 prefix=$cache/libs-$key
 
