@@ -41,8 +41,8 @@ AutoplayBot::Tap AutoplayBot::Gift() {
         }
         const Tap t = TryTap(Pressable(world_, "GiftButton"));
         if (t == Tap::Took && tapReleaseIn_ >= 0)
-            platform::Log::Info("Autoplay gift: claiming day " + std::to_string(DailyGift::StreakDayOn(today)) +
-                                " on " + today.ToString());
+            platform::Log::Info("Autoplay gift: claiming day " +
+                                std::to_string(DailyGift::StreakDayOn(today)) + " on " + today.ToString());
         return t;
     }
     // CLAIM refused more than once (no balance to pay into): give up.
