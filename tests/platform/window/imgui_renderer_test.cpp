@@ -125,7 +125,7 @@ TEST(ImGuiRenderer, DrawsClippedBlendedUprightAndLeavesTheScissorOff) {
     const std::string dir = MakeTempDir("gloopa-ui-render");
     ASSERT_FALSE(dir.empty());
     const std::string cmd = "xvfb-run -a -s '-screen 0 320x240x24' env GLOOPA_UI_RENDER_CHILD=1 /proc/" +
-                            std::to_string(getpid()) +
-                            "/exe --gtest_filter=ImGuiRenderer.* > " + dir + "/run.log 2>&1";
+                            std::to_string(getpid()) + "/exe --gtest_filter=ImGuiRenderer.* > " + dir +
+                            "/run.log 2>&1";
     EXPECT_EQ(RunCommand(cmd), 0) << "see " << dir << "/run.log";
 }
