@@ -301,7 +301,8 @@ class Chromium:
                 "--no-first-run", "--no-default-browser-check", "--disable-quic",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                 "--disable-backgrounding-occluded-windows",
-                "--autoplay-policy=" + ("user-gesture-required" if audio_needs_gesture else "no-user-gesture-required"),
+                "--autoplay-policy=" + ("document-user-activation-required" if audio_needs_gesture
+                                        else "no-user-gesture-required"),
                 *extra_args]
         # The sandbox cannot start as root; anyone else keeps it.
         if os.geteuid() == 0:
