@@ -1,6 +1,8 @@
 #include "app/sound_setup.h"
 
 #include "app/options.h"
+#include "game/audio/music_player.h"
+#include "game/audio/music_tracks.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -29,6 +31,13 @@ void OpenSound(platform::World& world, const Options& opts) {
 #else
     platform::Log::Info("Sound: built without SDL; the game plays silently");
 #endif
+}
+
+void PrepareSceneMusic(platform::World& world) {
+    // A player renders nothing without an output, nor does this.
+    if (!world.System<platform::AudioSystem>().hasOutput()) return;
+    for (const Gloopa::MusicPlayer* player : world.FindObjectsOfType<Gloopa::MusicPlayer>(true))
+        Gloopa::MusicTracks::Get(player->track);
 }
 
 }  // namespace gloopa_app

@@ -11,4 +11,9 @@ struct Options;
 
 void OpenSound(platform::World& world, const Options& opts);
 
+/// Renders the music the loaded scene's players will start, so their first
+/// frame finds it ready. In the browser this runs while the page waits for
+/// its GPU side to start (the window's context), which is otherwise idle time.
+void PrepareSceneMusic(platform::World& world);
+
 }  // namespace gloopa_app
