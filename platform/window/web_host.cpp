@@ -18,6 +18,7 @@ extern "C" {
 void gloopa_sync_saves();
 void gloopa_frame_done(double ms, int first);
 void gloopa_run_stopped();
+void gloopa_window_failed();
 }
 
 namespace platform {
@@ -67,6 +68,7 @@ int RunWindow(World& world, const WindowOptions& opts, const std::function<void(
     run->session = std::make_unique<WindowSession>(world, o, beforeFrame, afterFrame);
     run->onStopped = opts.onStopped;
     if (!run->session->Open()) {
+        gloopa_window_failed();  // the page says why (no WebGL 2, most likely)
         gloopa_run_stopped();
         return run->session->exitCode();
     }

@@ -9,6 +9,8 @@ why the protocol and not WebDriver).
   - a tab closed right after the first win's coins are credited keeps the win
     and the coins;
   - a screenshot of the page at play time shows the game;
+  - a browser that refuses WebGL 2 to pages gets the page's message, not a
+    blank canvas;
   - the sound starts on the first tap, and the SOUND and MUSIC switches
     change the stored settings and silence what the page plays.
 
@@ -243,6 +245,24 @@ def closed_tab_keeps_first_credit(ctx):
         no_page_errors(again)
         return (f"closed {closed_after} console lines after the credit of {credited} coins; "
                 f"reopened on {next_level} (first run played {played}), saved level {prefs.get('CurrentLevel')}")
+
+
+@test
+def no_webgl_shows_the_message(ctx):
+    """A browser with WebGL turned off for pages shows the page's message instead of the game."""
+    with Chromium(extra_args=["--disable-webgl"]) as browser:
+        page = browser.new_page(ctx.url(), phone=True, scale=PLAY_SCALE)
+        shown = "(() => { const e = document.getElementById('error'); return e && !e.hidden &&" \
+                " document.getElementById('message').textContent; })()"
+        deadline = time.monotonic() + LOAD_TIMEOUT
+        text = page.evaluate(shown)
+        while not text and time.monotonic() < deadline:
+            time.sleep(0.2)
+            text = page.evaluate(shown)
+        check(text and "WebGL 2" in text, f"the error panel shows {text!r}, not the WebGL 2 message")
+        check(page.evaluate("document.getElementById('loader').hidden"), "the loading bar is still up")
+        no_page_errors(page)
+        return text[:60] + "…"
 
 
 def tap(page, x, y, finger=1):

@@ -18,6 +18,10 @@ mergeInto(LibraryManager.library, {
     var bytes = HEAP8.length;
     if (bytes > s.peakMemoryBytes) s.peakMemoryBytes = bytes;
   },
+  // The window (its WebGL 2 context) could not be opened; the log says why.
+  gloopa_window_failed: function () {
+    if (Module['gloopaWindowFailed']) Module['gloopaWindowFailed']();
+  },
   // The run is over (its closing line is in the console); the page keeps the last frame.
   gloopa_run_stopped: function () {
     Module['gloopaStats'].stopped = true;
