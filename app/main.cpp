@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
 
         // With nothing to start (the error line says why) the run ends here.
         if (!setup.StartFirstScene(world, opts)) return 1;
-        PrepareSceneMusic(world);
+        PrepareSceneSound(world);
         if (opts.dev) Gloopa::SpawnDeveloperTools(world);
         std::unique_ptr<HotReload> reload;
         if (opts.dev) reload = std::make_unique<HotReload>(world, setup.assetsRoot());

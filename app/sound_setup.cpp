@@ -3,6 +3,8 @@
 #include "app/options.h"
 #include "game/audio/music_player.h"
 #include "game/audio/music_tracks.h"
+#include "game/audio/sound_bank.h"
+#include "game/audio/sound_effects.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -33,11 +35,13 @@ void OpenSound(platform::World& world, const Options& opts) {
 #endif
 }
 
-void PrepareSceneMusic(platform::World& world) {
-    // A player renders nothing without an output, nor does this.
+void PrepareSceneSound(platform::World& world) {
+    // The players render nothing without an output, nor does this.
     if (!world.System<platform::AudioSystem>().hasOutput()) return;
     for (const Gloopa::MusicPlayer* player : world.FindObjectsOfType<Gloopa::MusicPlayer>(true))
         Gloopa::MusicTracks::Get(player->track);
+    // The effects are rendered all at once, on the first one asked for.
+    if (!world.FindObjectsOfType<Gloopa::SoundEffects>(true).empty()) Gloopa::SoundBank::Names();
 }
 
 }  // namespace gloopa_app

@@ -11,9 +11,11 @@ struct Options;
 
 void OpenSound(platform::World& world, const Options& opts);
 
-/// Renders the music the loaded scene's players will start, so their first
-/// frame finds it ready. In the browser this runs while the page waits for
-/// its GPU side to start (the window's context), which is otherwise idle time.
-void PrepareSceneMusic(platform::World& world);
+/// Renders the music the loaded scene's players will start and the effects
+/// its sound effects will play, so that neither the first frame nor the first
+/// effect of the run pays for it. In the browser this runs while the page
+/// waits for its GPU side to start (the window's context), which is otherwise
+/// idle time.
+void PrepareSceneSound(platform::World& world);
 
 }  // namespace gloopa_app
