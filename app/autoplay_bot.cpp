@@ -148,6 +148,10 @@ void AutoplayBot::Decide() {
 
 bool AutoplayBot::TapButtons() {
     if (buttonCooldown_ > 0) return false;
+    if (gift && !giftDone_) {
+        const Tap t = Gift();
+        if (t != Tap::NotThere) return t == Tap::Took;
+    }
     if (shop && !shopDone_) {
         const Tap t = Shop();
         if (t != Tap::NotThere) return t == Tap::Took;

@@ -53,6 +53,9 @@ class AutoplayBot {
     /// --shop: before the first level starts, open the skin shop, buy and wear
     /// the cheapest skin the balance pays for (if any), and go back.
     bool shop = false;
+    /// --gift: before the first level starts (and before the shop visit),
+    /// open the daily gift and claim it if one waits today.
+    bool gift = false;
 
   private:
     void Decide();
@@ -66,6 +69,9 @@ class AutoplayBot {
     /// The shop visit of --shop (autoplay_shopping.cpp): NotThere once there is
     /// nothing (more) to do in the shop.
     Tap Shop();
+    /// The daily-gift visit of --gift (autoplay_gift.cpp): NotThere once there
+    /// is nothing (more) to do there.
+    Tap Gift();
     void Steer();
     /// Heading the ball should go to on `stage` now.
     float TargetAngle(const Gloopa::Stage* stage);
@@ -82,6 +88,8 @@ class AutoplayBot {
     bool shopDone_ = false;
     std::string shopTarget_;  // the skin the shop visit is for; "-": none
     int shopBuyTaps_ = 0;
+    bool giftDone_ = false;
+    int giftClaimTaps_ = 0;
     const platform::Button* seenButton_ = nullptr;  // the button being waited on
     int seenFor_ = 0;                               // frames it has been pressable
     const Gloopa::Stage* stage_ = nullptr;          // the stage the waypoints below belong to

@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<AutoplayBot> bot;
         if (opts.autoplay) bot = std::make_unique<AutoplayBot>(world);
         if (bot) bot->shop = opts.shop;
+        if (bot) bot->gift = opts.gift;
         if (bot && opts.human) bot->SetHumanHand(std::make_unique<HumanHand>(opts.humanLike, opts.seed));
 
         // With nothing to start (the error line says why) the run ends here.

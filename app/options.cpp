@@ -63,6 +63,7 @@ const char* UsageText() {
            "  --headless            run without a window (fixed 1/60 s frames)\n"
            "  --autoplay            the bot plays: start, steer, next on a win, retry on a death\n"
            "  --shop                (autoplay) first buy and wear the cheapest skin the coins pay for\n"
+           "  --gift                (autoplay) first claim the daily gift if one waits today\n"
            "  --clock YYYY-MM-DD    play as if today were that day (the daily gift)\n"
            "  --levels N            stop once the Nth level win of the run is in and its coins credited\n"
            "  --max-seconds S       stop after S seconds of game time\n"
@@ -114,6 +115,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.autoplay = true;
         else if (a == "--shop")
             o.shop = true;
+        else if (a == "--gift")
+            o.gift = true;
         else if (a == "--human")
             o.human = true;
         else if (a == "--level-report")

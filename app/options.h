@@ -11,6 +11,7 @@ struct Options {
     bool headless = false;
     bool autoplay = false;
     bool shop = false;      // (autoplay) the bot visits the skin shop first
+    bool gift = false;      // (autoplay) the bot claims the daily gift first
     std::string clock;      // "YYYY-MM-DD": the day the game takes as today
     bool sound = false;     // headless runs open the sound device too
     std::string scene;      // begin in this scene instead of build-list scene 0

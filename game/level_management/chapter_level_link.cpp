@@ -29,7 +29,11 @@ void ChapterLevelLink::Awake() {
         this, [] { ChapterFlow::PauseGame(false); }, this);
     unpaused_ = ChapterFlow::OnUnpauseGame(
         this,
-        [] {
+        [this] {
+            // Only the first unpause (the tap) drops the ball: a resume from
+            // the pause menu must not switch gravity on in a transport's passage.
+            if (released_) return;
+            released_ = true;
             BallMovement* ball = BallMovement::Instance();
             if (platform::Rigidbody* body = ball ? ball->rb.Get() : nullptr) body->SetUseGravity(true);
         },

@@ -1,7 +1,7 @@
 #pragma once
 // Connects a tower level to the chapter flow that plays it: the first bounce
 // on the end stage wins the level, a spike loses it, the tap on the tap screen
-// unpauses it, and unpausing lets the ball fall. The level's coins go into the
+// unpauses it, and the first unpause lets the ball fall. The level's coins go into the
 // balance at the win, in the same commit as the advance past the level. One
 // per level scene of the chapter flows.
 #include "game/level_management/chapter_flow.h"
@@ -20,6 +20,7 @@ class ChapterLevelLink : public platform::Component {
     platform::Subscription spike_;
     platform::Subscription tapped_;
     ChapterFlow::BothSubscriptions unpaused_;
+    bool released_ = false;  // the ball has been let fall
 };
 
 }  // namespace Gloopa

@@ -4,9 +4,11 @@
 #include "game/ball/ball_movement.h"
 #include "game/interface/canvas_manager.h"
 #include "game/interface/ui_kit.h"
+#include "game/level_management/chapter_flow.h"
 #include "game/pause/steering_sensitivity.h"
 #include "game/progress/game_manager.h"
 #include "game/stage/gameplay_manager.h"
+#include "game/template_screens/tap_to_play.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
@@ -50,8 +52,10 @@ platform::Transform* CardOf(const platform::Ref<platform::SceneObject>& panel) {
 }  // namespace
 
 void PauseMenu::Awake() {
-    screens_.Reset(GetComponentInParent<CanvasManager>());
+    // Play begins when the main flow's start screen closes, or on the tap of
+    // a chapter flow's tap-to-play overlay; both flows' towers end the same way.
     subs_.push_back(CanvasManager::OnStartScreenClosed.Subscribe(this, [this] { started_ = true; }));
+    subs_.push_back(TapToPlay::OnTapped.Subscribe(this, [this] { started_ = true; }));
     subs_.push_back(GameplayManager::OnLevelEnded.Subscribe(this, [this] { ended_ = true; }));
     subs_.push_back(GameplayManager::OnBallHitSpike.Subscribe(this, [this] { ended_ = true; }));
     Build();
@@ -126,6 +130,8 @@ void PauseMenu::Pause() {
     }
     if (pauseButton_) pauseButton_->SetActive(false);
     if (pausePanel_) pausePanel_->SetActive(true);
+    // A chapter flow's level keeps its own paused flag and tells its listeners.
+    if (ChapterFlow::HasLevel()) ChapterFlow::PauseGame(true);
 }
 
 void PauseMenu::Resume() {
@@ -135,11 +141,15 @@ void PauseMenu::Resume() {
     if (BallMovement* ball = BallMovement::Instance()) ball->inputActive = steeringWasOn_;
     if (pausePanel_) pausePanel_->SetActive(false);
     if (settingsPanel_) settingsPanel_->SetActive(false);
+    if (ChapterFlow::HasLevel()) ChapterFlow::PauseGame(false);
 }
 
 void PauseMenu::RestartLevel() {
     Resume();
-    GameManager::RestartLevel();
+    if (ChapterFlow::HasLevel())
+        ChapterFlow::ResetLevel();
+    else
+        GameManager::RestartLevel();
 }
 
 void PauseMenu::OpenSettings() {

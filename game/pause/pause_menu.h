@@ -6,7 +6,9 @@
 // music switch and the steering sensitivity (three steps); all are stored.
 // Buttons are named for the bot and tests: "PauseButton", "ResumeButton",
 // "RestartLevelButton", "SettingsButton", "SoundSetting", "MusicSetting",
-// "SensitivitySetting", "SettingsBackButton".
+// "SensitivitySetting", "SettingsBackButton". The same menu serves the main
+// flow and both chapter flows: in a chapter flow's level it also sets that
+// level's paused flag, and RESTART LEVEL reloads through the flow.
 #include <vector>
 
 #include "platform/core/component.h"
@@ -18,8 +20,6 @@ class TextLabel;
 }  // namespace platform
 
 namespace Gloopa {
-
-class CanvasManager;
 
 class PauseMenu : public platform::Component {
   public:
@@ -42,7 +42,6 @@ class PauseMenu : public platform::Component {
   private:
     void Build();
     void ShowSensitivity();
-    platform::Ref<CanvasManager> screens_;
     platform::Ref<platform::SceneObject> pauseButton_, pausePanel_, settingsPanel_;
     platform::Ref<platform::TextLabel> sensitivityLabel_;
     std::vector<platform::Subscription> subs_;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/disk_full.h"
+#include "platform/core/file_aside.h"
 #include "platform/core/log.h"
 #include "platform/core/store_commit.h"
 #include "platform/core/world.h"
@@ -34,21 +35,6 @@ int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 // SQLite's primary result codes tell what is really wrong with a file.
 bool IsCorruption(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
-
-std::string MoveAside(const std::string& path) {
-    namespace fs = std::filesystem;
-    for (int n = 1;; ++n) {
-        const std::string dest = path + ".corrupt-" + std::to_string(n);
-        std::error_code ec;
-        if (fs::exists(dest, ec)) continue;
-        fs::rename(path, dest, ec);
-        for (const char* side : {"-wal", "-shm", "-journal"}) {
-            std::error_code ignore;
-            if (fs::exists(path + side, ignore)) fs::rename(path + side, dest + side, ignore);
-        }
-        return ec ? std::string() : dest;
-    }
-}
 
 /// "file:" URI of a path, with the characters a URI gives meaning to escaped.
 std::string FileUri(const std::string& path) {
@@ -103,7 +89,7 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
     // Rows the damaged file still gave up are carried into the fresh store.
     const auto salvaged = std::move(p->values_);
     p->values_.clear();
-    const std::string moved = MoveAside(path);
+    const std::string moved = MoveFileAside(path);
     Log::Error(store + " is damaged (" + why + "); " +
                (moved.empty() ? std::string("it could not be moved aside") : "moved it to '" + moved + "'") +
                (salvaged.empty() ? std::string(" and starting with an empty store.")
