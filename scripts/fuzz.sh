@@ -1,25 +1,22 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets under fuzz/ with clang and the address and
-# undefined-behaviour sanitizers, seeds them from the shipped assets and a real
-# preference store, and runs each for SECONDS (default 60). Fails on any crash,
-# leak, hang (an input taking over 10 s) or sanitizer report; the input that
-# caused it is kept in build/fuzz/artifacts/.
+# Builds the libFuzzer targets under fuzz/ in the sanitizer build (clang with the
+# address and undefined-behaviour sanitizers and the fuzzer's coverage, the tree
+# scripts/test.sh builds and tests), seeds them from the shipped assets and a real
+# preference store, and runs them side by side for SECONDS each (default 60). Fails
+# on any crash, leak, hang (an input taking over 10 s) or sanitizer report; the
+# input that caused it is kept in build/sanitize/fuzz-run/artifacts/.
 #   bash scripts/fuzz.sh [SECONDS] [JOBS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 JOBS=${2:-$(nproc)}
-B=build/fuzz
+B=build/sanitize/fuzz-run
 # The targets write their inputs to files and the store syncs every commit:
 # a memory-backed folder keeps that from being the bottleneck.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
-# (clang 14 cannot build the function check of -fsanitize=undefined into coroutines)
-FLAGS="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined"
-LAUNCHER=()
-command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ "${LAUNCHER[@]}" \
-  -DCMAKE_CXX_FLAGS="$FLAGS" -DGLOOPA_WINDOW=OFF -DGLOOPA_TESTS=OFF -DGLOOPA_BENCH=OFF -DGLOOPA_FUZZ=ON >/dev/null
-cmake --build "$B" -j "$JOBS" --target asset_loader_fuzz prefs_open_fuzz
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$JOBS" --target asset_loader_fuzz prefs_open_fuzz
+FUZZ_BIN=build/sanitize/fuzz
 
 # Seeds: every shipped asset, prefixed with the byte that names its kind.
 SEEDS="$B/seeds"
@@ -59,15 +56,26 @@ head -c 100 "$STORE" >"$SEEDS/prefs_open/header_only.db"
 head -c 3000 "$STORE" >"$SEEDS/prefs_open/truncated.db"
 : >"$SEEDS/prefs_open/empty.db"
 
-status=0
-for target in asset_loader prefs_open; do
-  log="$B/${target}.log"
-  echo "fuzz: $target for ${SECONDS_EACH}s"
-  extra=()
+# Both targets at once (each is one process): they take the same wall time as one.
+run_target() {
+  local target=$1 log="$B/$1.log" extra=()
   [ "$target" = asset_loader ] && extra=(-dict="$DICT")
-  if ! "$B/fuzz/${target}_fuzz" "$B/corpus/$target" "$SEEDS/$target" -max_total_time="$SECONDS_EACH" "${extra[@]}" \
-      -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 -print_final_stats=1 \
-      -artifact_prefix="$B/artifacts/${target}-" >"$log" 2>&1; then
+  "$FUZZ_BIN/${target}_fuzz" "$B/corpus/$target" "$SEEDS/$target" -max_total_time="$SECONDS_EACH" "${extra[@]}" \
+    -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 -print_final_stats=1 \
+    -artifact_prefix="$B/artifacts/${target}-" >"$log" 2>&1
+}
+targets=(asset_loader prefs_open)
+echo "fuzz: ${targets[*]} for ${SECONDS_EACH}s each"
+pids=()
+for target in "${targets[@]}"; do
+  run_target "$target" &
+  pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  log="$B/$target.log"
+  if ! wait "${pids[$i]}"; then
     status=1
     echo "fuzz: $target FAILED; see $log and $B/artifacts/"
     grep -E "ERROR|SUMMARY|Test unit written" "$log" | head -20 || true

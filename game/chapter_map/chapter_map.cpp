@@ -8,6 +8,7 @@
 #include "game/stage/gameplay_manager.h"
 #include "maker/vantrel/progress_bar/progress_bar_controller.h"
 #include "platform/core/reflect.h"
+#include "platform/core/saturating.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -58,7 +59,7 @@ ChapterMap::Place ChapterMap::Current() {
     p.chapter = GameManager::GetChapterNumber();
     p.index = GameManager::GetLevelIndexInChapter();
     p.count = GameManager::GetCurrentChapterLevelCount();
-    p.shown = GameManager::CurrentLevel + 1;
+    p.shown = platform::SaturatingAdd(GameManager::CurrentLevel, 1);
     return p;
 }
 

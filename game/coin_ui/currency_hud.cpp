@@ -1,5 +1,6 @@
 #include "game/coin_ui/currency_hud.h"
 
+#include <cstdint>
 #include <string>
 
 #include "game/progress/currency_manager.h"
@@ -63,7 +64,9 @@ platform::Routine CurrencyHUD::AnimationRoutine(int from, int to, float time) {
     while (elapsed < time) {
         elapsed = platform::Time::time() - startTime;
         const float f = platform::math::Clamp01(elapsed / time);
-        show(static_cast<int>(platform::math::Lerp(static_cast<float>(from), static_cast<float>(to), f)));
+        // In 64 bits: a balance near the int limit does not survive a round trip through float.
+        const auto span = static_cast<double>(to) - static_cast<double>(from);
+        show(static_cast<int>(static_cast<std::int64_t>(from) + static_cast<std::int64_t>(span * f)));
         co_await platform::NextFrame{};
     }
     show(to);
