@@ -25,6 +25,39 @@ function(gloopa_web_lib name)
     INTERFACE_COMPILE_OPTIONS "${L_OPTIONS}")
 endfunction()
 
+# Objects are compiled by clang itself, with the flags emcc would hand it
+# (`emcc --cflags`, as Emscripten documents for calling clang directly): emcc is
+# a Python program that costs about 0.4 s to start, per file. No compile flag of
+# this build is an emcc setting (-s...); those are all link options.
+find_program(GLOOPA_EM_CONFIG em-config HINTS "${EMSCRIPTEN_ROOT_PATH}" REQUIRED)
+execute_process(COMMAND "${CMAKE_CXX_COMPILER}" --cflags OUTPUT_VARIABLE em_cflags
+  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND "${GLOOPA_EM_CONFIG}" LLVM_ROOT OUTPUT_VARIABLE em_llvm
+  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND "${GLOOPA_EM_CONFIG}" CLANG_ADD_VERSION OUTPUT_VARIABLE em_clang_version
+  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(em_clangxx "${em_llvm}/clang++")
+if(em_clang_version)
+  string(APPEND em_clangxx "-${em_clang_version}")
+endif()
+set(CMAKE_CXX_COMPILE_OBJECT "${em_clangxx} ${em_cflags} <DEFINES> <INCLUDES> <FLAGS> -o <OBJECT> -c <SOURCE>")
+
+# One precompiled header per target: the standard headers nearly every file
+# includes, and glm through platform/core/math.h. Parsing them was over half of
+# each file's compile time.
+set(GLOOPA_WEB_PCH <algorithm> <array> <atomic> <chrono> <cmath> <coroutine> <cstdint> <cstdio> <cstdlib>
+  <cstring> <functional> <map> <memory> <numeric> <optional> <random> <span> <string> <string_view>
+  <tuple> <typeindex> <unordered_map> <unordered_set> <utility> <variant> <vector>
+  "${CMAKE_SOURCE_DIR}/platform/core/math.h")
+function(gloopa_web_pch)
+  foreach(t ${GLOOPA_LAYER_NAMES} gloopa_window gloopa)
+    if(TARGET ${t})
+      target_precompile_headers(${t} PRIVATE ${GLOOPA_WEB_PCH})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL gloopa_web_pch)
+
 # The web toolchain's libc++ has only <experimental/coroutine>: a small header
 # on this build's include path stands where <coroutine> is missing.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/platform/window/web/compat")

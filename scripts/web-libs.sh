@@ -10,14 +10,22 @@
 # SRC_DIR holds the unpacked source packages (as `apt-get source` leaves them);
 # everything is installed into PREFIX (include/, lib/). scripts/web.sh calls this
 # once per cache key: the key covers this file, so a change here rebuilds.
+#
+# Every object of every library is one edge of a single Ninja graph, so all the
+# cores stay busy to the end. No library's own build system runs: SDL's CMake
+# configure alone took 5 minutes on 2 cores (each of its checks starts emcc).
+# Instead the sources are listed here (see each library below), and they are
+# compiled by clang itself with the flags emcc hands it (`emcc --cflags`, the
+# way Emscripten documents for calling clang directly): emcc is a Python program
+# and costs about 0.4 s to start, per file.
 set -euo pipefail
 
 src=$1
 prefix=$2
 jobs=${GLOOPA_WEB_JOBS:-6}
 # Size matters more than the last per cent of speed in these libraries; the
-# game itself is built with -O2.
-CFLAGS_WASM="-O2 -g0"
+# game itself is built with -O2 too.
+OPT="-O2 -g0 -DNDEBUG"
 export NODE_PATH=/usr/share/nodejs
 
 one() {  # the single unpacked folder matching a pattern
@@ -26,57 +34,60 @@ one() {  # the single unpacked folder matching a pattern
   [ -n "$d" ] || { echo "web-libs: no source folder $1 in $src" >&2; exit 1; }
   echo "$d"
 }
-
-mkdir -p "$prefix/include" "$prefix/lib" "$src/build"
-build=$src/build
-
-echo "== SDL2"
 sdl=$(one 'libsdl2-*')
-emcmake cmake -S "$sdl" -B "$build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_FLAGS="$CFLAGS_WASM" -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF >"$build/sdl2.log"
-cmake --build "$build/sdl2" -j "$jobs" >>"$build/sdl2.log"
-cmake --install "$build/sdl2" >>"$build/sdl2.log"
-
-echo "== Bullet"
 bullet=$(one 'bullet-*')
-emcmake cmake -S "$bullet" -B "$build/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS="$CFLAGS_WASM" -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
-  -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
-  -DBUILD_PYBULLET=OFF -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DUSE_DOUBLE_PRECISION=OFF \
-  -DINSTALL_LIBS=OFF >"$build/bullet.log"
-cmake --build "$build/bullet" -j "$jobs" --target LinearMath BulletCollision BulletDynamics >>"$build/bullet.log"
-for lib in LinearMath BulletCollision BulletDynamics; do
-  cp "$(find "$build/bullet/src/$lib" -name "lib$lib.a" | head -n 1)" "$prefix/lib/"
-done
+sqlite=$(one 'sqlite3-*')
+imgui=$(one 'imgui-*')
+build=$src/build
+mkdir -p "$prefix/include" "$prefix/lib" "$build"
+
+llvm=$(em-config LLVM_ROOT)
+ver=$(em-config CLANG_ADD_VERSION)
+cc=$llvm/clang${ver:+-$ver}
+cxx=$llvm/clang++${ver:+-$ver}
+emflags=$(emcc --cflags)
+
+# --- headers ----------------------------------------------------------------------
+# SDL's own include/ as shipped: its SDL_config.h picks SDL_config_emscripten.h,
+# the configuration SDL keeps for this platform (no threads, WebGL through EGL and
+# GLES2, Web Audio, the emscripten video, events, joystick and filesystem parts).
+mkdir -p "$prefix/include/SDL2"
+cp "$sdl"/include/*.h "$prefix/include/SDL2/"
 mkdir -p "$prefix/include/bullet"
 (cd "$bullet/src" && find LinearMath BulletCollision BulletDynamics -name '*.h' -print0 |
   xargs -0 cp --parents -t "$prefix/include/bullet" && cp btBulletCollisionCommon.h btBulletDynamicsCommon.h "$prefix/include/bullet/")
-
-echo "== SQLite"
-sqlite=$(one 'sqlite3-*')
-# The amalgamation is generated from the source tree (it needs tclsh and the host compiler).
-if [ ! -f "$build/sqlite/sqlite3.c" ]; then
-  mkdir -p "$build/sqlite"
-  (cd "$build/sqlite" && "$sqlite/configure" --disable-tcl >"$build/sqlite.log" &&
-    make -j "$jobs" sqlite3.c >>"$build/sqlite.log")
-fi
-# No WAL (the browser has no shared memory), no threads, no extension loading.
-emcc $CFLAGS_WASM -DSQLITE_OMIT_WAL -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-  -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_DQS=0 \
-  -c "$build/sqlite/sqlite3.c" -o "$build/sqlite/sqlite3.o"
-emar rcs "$prefix/lib/libsqlite3.a" "$build/sqlite/sqlite3.o"
-cp "$build/sqlite/sqlite3.h" "$build/sqlite/sqlite3ext.h" "$prefix/include/"
-
-echo "== header-only: glm, nlohmann-json, stb"
 cp -r /usr/include/glm "$prefix/include/"
 cp -r /usr/include/nlohmann "$prefix/include/"
 mkdir -p "$prefix/include/stb"
 cp /usr/include/stb/stb_truetype.h /usr/include/stb/stb_rect_pack.h /usr/include/stb/stb_image_write.h \
   "$prefix/include/stb/"
+mkdir -p "$prefix/include/imgui/backends"
+cp "$imgui"/*.h "$prefix/include/imgui/"
+cp "$imgui"/backends/imgui_impl_sdl.h "$imgui"/backends/imgui_impl_opengl3.h "$prefix/include/imgui/backends/"
 
-echo "== stb code"
-# Debian ships this code compiled in libstb; here it is compiled once for wasm.
+# --- sources ------------------------------------------------------------------------
+# SDL2: what its CMake build compiles for Emscripten, with the platform parts that
+# SDL_config_emscripten.h turns on (generic threads: it disables threads).
+sdl_sources=("$sdl"/src/*.c)
+for d in atomic audio cpuinfo dynapi events file haptic hidapi joystick libm locale misc power render \
+  sensor stdlib thread timer video video/yuv2rgb render/opengles2 render/software \
+  audio/emscripten audio/disk audio/dummy filesystem/emscripten haptic/dummy joystick/emscripten \
+  loadso/dlopen locale/emscripten misc/emscripten power/emscripten sensor/dummy thread/generic timer/unix \
+  video/emscripten; do
+  sdl_sources+=("$sdl/src/$d"/*.c)
+done
+# Bullet: the three libraries the game links, less the parts of them it has no
+# use for (multi-body, GIMPACT, MLCP solvers, vehicle, character controller, task
+# scheduler). Using one of those in the game needs its folder added here.
+linearmath_sources=("$bullet"/src/LinearMath/*.cpp)
+collision_sources=("$bullet"/src/BulletCollision/{BroadphaseCollision,CollisionDispatch,CollisionShapes,NarrowPhaseCollision}/*.cpp)
+dynamics_sources=("$bullet"/src/BulletDynamics/{ConstraintSolver,Dynamics}/*.cpp)
+# Dear ImGui, as Debian builds it: the stb code comes from libstb, not from
+# ImGui's copies. WebGL 2 is GL ES 3 ("#version 300 es"). The demo window is
+# left out: the game never opens it.
+imgui_sources=("$imgui"/{imgui,imgui_draw,imgui_tables,imgui_widgets}.cpp
+  "$imgui"/backends/{imgui_impl_sdl,imgui_impl_opengl3}.cpp)
+# The stb code: Debian ships it compiled in libstb; here it is compiled for wasm.
 cat >"$build/stb_impl.c" <<'EOF'
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -85,27 +96,56 @@ cat >"$build/stb_impl.c" <<'EOF'
 #include <stb/stb_truetype.h>
 #include <stb/stb_image_write.h>
 EOF
-emcc $CFLAGS_WASM -I"$prefix/include" -c "$build/stb_impl.c" -o "$build/stb_impl.o"
-emar rcs "$prefix/lib/libstb.a" "$build/stb_impl.o"
 
-echo "== Dear ImGui"
-imgui=$(one 'imgui-*')
-mkdir -p "$build/imgui" "$prefix/include/imgui/backends"
-# As Debian builds it: the stb code comes from libstb, not from ImGui's copies.
-# WebGL 2 is GL ES 3 ("#version 300 es").
-IMGUI_FLAGS=(-std=c++17 $CFLAGS_WASM -I"$imgui" -I"$prefix/include" -I"$prefix/include/SDL2"
-  -DIMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION '-DIMGUI_STB_RECT_PACK_FILENAME=<stb/stb_rect_pack.h>'
-  -DIMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION '-DIMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>'
-  -DIMGUI_IMPL_OPENGL_ES3)
-objs=()
-for f in imgui imgui_draw imgui_tables imgui_widgets imgui_demo backends/imgui_impl_sdl backends/imgui_impl_opengl3; do
-  o="$build/imgui/$(basename "$f").o"
-  em++ "${IMGUI_FLAGS[@]}" -c "$imgui/$f.cpp" -o "$o" &
-  objs+=("$o")
-done
-wait
-emar rcs "$prefix/lib/libimgui.a" "${objs[@]}"
-cp "$imgui"/*.h "$prefix/include/imgui/"
-cp "$imgui"/backends/imgui_impl_sdl.h "$imgui"/backends/imgui_impl_opengl3.h "$prefix/include/imgui/backends/"
+# --- the build graph --------------------------------------------------------------
+esc() { sed -e 's/\$/$$/g' -e 's/ /$ /g' -e 's/:/$:/g' <<<"$1"; }  # a path in a Ninja file
+ninja_file=$build/build.ninja
+{
+  echo "ninja_required_version = 1.10"
+  echo "emflags = $emflags"
+  echo "rule cc"
+  echo "  command = $cc \$emflags \$flags -c \$in -o \$out"
+  echo "  description = CC \$in"
+  echo "rule cxx"
+  echo "  command = $cxx \$emflags \$flags -c \$in -o \$out"
+  echo "  description = CXX \$in"
+  echo "rule ar"
+  echo "  command = rm -f \$out && emar rcs \$out \$in"
+  echo "  description = AR \$out"
+  # The amalgamation is generated from the source tree with tclsh and the host
+  # compiler, by SQLite's own main.mk (its configure step is not needed for it).
+  echo "rule amalgamation"
+  echo "  command = cd \$dir && make -s -f $(esc "$sqlite")/main.mk TOP=$(esc "$sqlite") BCC=cc TCC=cc TCLSH_CMD=tclsh NAWK=awk sqlite3.c >amalgamation.log 2>&1 || { cat amalgamation.log; exit 1; }"
+  echo "  description = SQLite amalgamation"
+  # SQLite: one file, the longest single compile, so it is listed first to start first.
+  # No WAL (the browser has no shared memory), no threads, no extension loading.
+  echo "build $(esc "$build/sqlite/sqlite3.c") $(esc "$build/sqlite/sqlite3.h") $(esc "$build/sqlite/sqlite3ext.h"): amalgamation"
+  echo "  dir = $(esc "$build/sqlite")"
+  echo "build $(esc "$build/sqlite/sqlite3.o"): cc $(esc "$build/sqlite/sqlite3.c")"
+  echo "  flags = $OPT -w -DSQLITE_OMIT_WAL -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_DQS=0"
+  echo "build $(esc "$prefix/lib/libsqlite3.a"): ar $(esc "$build/sqlite/sqlite3.o")"
+  lib() {  # lib NAME RULE FLAGS ROOT SOURCES...: one archive of one object per source
+    local name=$1 rule=$2 flags=$3 root=$4 objs=() s o
+    shift 4
+    for s in "$@"; do
+      o=$build/$name/${s#"$root"/}.o
+      objs+=("$(esc "$o")")
+      echo "build $(esc "$o"): $rule $(esc "$s")"
+      echo "  flags = $flags"
+    done
+    echo "build $(esc "$prefix/lib/lib$name.a"): ar ${objs[*]}"
+  }
+  lib BulletDynamics cxx "$OPT -w -I$(esc "$bullet/src")" "$bullet/src" "${dynamics_sources[@]}"
+  lib BulletCollision cxx "$OPT -w -I$(esc "$bullet/src")" "$bullet/src" "${collision_sources[@]}"
+  lib LinearMath cxx "$OPT -w -I$(esc "$bullet/src")" "$bullet/src" "${linearmath_sources[@]}"
+  lib SDL2 cc "$OPT -w -fno-strict-aliasing -fvisibility=hidden -I$(esc "$sdl/include") -idirafter $(esc "$sdl/src/video/khronos")" \
+    "$sdl/src" "${sdl_sources[@]}"
+  lib imgui cxx "-std=c++17 $OPT -w -I$(esc "$imgui") -I$(esc "$prefix/include") -I$(esc "$prefix/include/SDL2") -DIMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION -DIMGUI_STB_RECT_PACK_FILENAME=\"<stb/stb_rect_pack.h>\" -DIMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION -DIMGUI_STB_TRUETYPE_FILENAME=\"<stb/stb_truetype.h>\" -DIMGUI_IMPL_OPENGL_ES3" \
+    "$imgui" "${imgui_sources[@]}"
+  lib stb cc "$OPT -w -I$(esc "$prefix/include")" "$build" "$build/stb_impl.c"
+} >"$ninja_file"
 
+echo "web-libs: $(grep -c '^build .*: c' "$ninja_file") files to compile ($jobs jobs)"
+ninja -C "$build" -j "$jobs" >"$build/ninja.log" 2>&1 || { tail -n 40 "$build/ninja.log" >&2; exit 1; }
+cp "$build/sqlite/sqlite3.h" "$build/sqlite/sqlite3ext.h" "$prefix/include/"
 echo "web-libs: installed into $prefix"

@@ -12,11 +12,11 @@
 # The wasm libraries are built once into ${GLOOPA_WEB_CACHE:-~/.cache/gloopa/web}, under a key of
 # their versions, the emscripten version and scripts/web-libs.sh; later runs rebuild the game only
 # (Ninja, in build/web-obj). GLOOPA_WEB_DEBSRC=DIR takes the source packages' .dsc files from DIR
-# instead of `apt-get source`. GLOOPA_WEB_JOBS sets the parallel jobs (default 6).
+# instead of `apt-get source`. GLOOPA_WEB_JOBS sets the parallel jobs (default: the usable cores).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${GLOOPA_WEB_CACHE:-$HOME/.cache/gloopa/web}
-jobs=${GLOOPA_WEB_JOBS:-6}
+jobs=${GLOOPA_WEB_JOBS:-$(nproc)}  # (nproc counts the cores this process may use)
 serve=0
 port=8080
 bind=127.0.0.1
@@ -51,6 +51,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 # Emscripten's optimizer finds acorn through this.
 export NODE_PATH=/usr/share/nodejs
+# Emscripten's system libraries (libc, libc++, GL...) come prebuilt with Debian's
+# package, in its frozen cache (/usr/share/emscripten/cache): nothing of them is
+# built here, and EM_CACHE is left alone.
 
 # --- source packages ------------------------------------------------------------
 # Source package names and the versions of the -dev packages the desktop build links.

@@ -3,7 +3,6 @@
 #include "platform/window/gl_api.h"
 // The GL header first: SDL's own GL header must not be pulled in after it.
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
@@ -18,6 +17,7 @@
 #include "platform/gfx/system_info.h"
 #include "platform/ui/text_lines.h"
 #include "platform/window/gl_renderer.h"
+#include "platform/window/imgui_renderer.h"
 #include "platform/window/sdl_input.h"
 #include "platform/window/ui_draw.h"
 
@@ -26,11 +26,8 @@ namespace platform {
 namespace {
 
 #ifdef __EMSCRIPTEN__
-// WebGL 2 is GL ES 3.0.
-constexpr const char* kImGuiGlsl = "#version 300 es";
 constexpr const char* kContextName = "WebGL 2";
 #else
-constexpr const char* kImGuiGlsl = "#version 330 core";
 constexpr const char* kContextName = "OpenGL 3.3";
 #endif
 
@@ -125,6 +122,7 @@ struct WindowSession::State {
     SDL_Window* window = nullptr;
     SDL_GLContext ctx = nullptr;
     GlRenderer renderer;
+    ImGuiRenderer uiRenderer;
     bool rendererStarted = false;
     bool imguiStarted = false;
     SdlInput sdlInput;
@@ -194,7 +192,11 @@ bool WindowSession::Open() {
     io.IniFilename = nullptr;
     ui::LoadFonts();
     ImGui_ImplSDL2_InitForOpenGL(s.window, s.ctx);
-    ImGui_ImplOpenGL3_Init(kImGuiGlsl);
+    if (Status started = s.uiRenderer.Init(ShaderDir(s.opts)); !started.ok()) {
+        Log::Error("UI renderer start-up failed: " + started.message());
+        s.exitCode = 1;
+        return false;
+    }
 
     Application::SetClipboardFunctions(&SdlClipboardGet, &SdlClipboardSet);
     s.freq = SDL_GetPerformanceFrequency();
@@ -265,15 +267,13 @@ bool WindowSession::Frame() {
     if (s.beforeFrame) s.beforeFrame(world);
     world.Step(stepped);
 
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     BuildDrawList(world, Vec2(dw, dh), s.list);
     s.renderer.Draw(s.list, dw, dh);
     ui::DrawUi(world, Vec2(dw, dh), &s.list.camera.viewProjection);
     ImGui::Render();
-    glViewport(0, 0, dw, dh);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    s.uiRenderer.Draw(ImGui::GetDrawData());
 
     // Unscaled time: it equals game time while the time scale is 1, and it
     // still runs on while the game is paused (time scale 0).
@@ -300,7 +300,7 @@ void WindowSession::Close() {
         DestroyEverything(s.world);
         Application::SetClipboardFunctions(nullptr, nullptr);
         s.world.SetRealClock(nullptr);
-        ImGui_ImplOpenGL3_Shutdown();
+        s.uiRenderer.Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ui::SetTextMeasurer(nullptr);
         ImGui::DestroyContext();

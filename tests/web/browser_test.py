@@ -8,7 +8,9 @@ why the protocol and not WebDriver).
   - the autoplay wins two levels, and a reload goes on from the saved level;
   - a tab closed right after the first win's coins are credited keeps the win
     and the coins;
-  - a screenshot of the page at play time shows the game.
+  - a screenshot of the page at play time shows the game;
+  - the sound starts on the first tap, and the SOUND and MUSIC switches
+    change the stored settings and silence what the page plays.
 
 usage: /usr/bin/python3 tests/web/browser_test.py [--build build/web] [--only NAME]... [--screenshot FILE]
 Environment: GLOOPA_CHROMIUM names the browser (default: chromium on PATH).
@@ -40,6 +42,38 @@ WHOLE_RUN_TIMEOUT = 1800
 # software WebGL fills a ninth of the pixels, so they run near real time on
 # two cores. The touch test and the screenshot keep the phone's scale of 3.
 PLAY_SCALE = 1
+
+
+# Set before the page's scripts run: every buffer the page's audio script
+# processor (SDL's Web Audio output) fills is looked at once it is filled;
+# window.__audio keeps how many there were and the loudest sample since the
+# last reset.
+AUDIO_PROBE = r"""
+(() => {
+  const a = window.__audio = { buffers: 0, peak: 0, reset() { this.buffers = 0; this.peak = 0; } };
+  const make = AudioContext.prototype.createScriptProcessor;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = make.apply(this, args);
+    const slot = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+    let user = null;
+    Object.defineProperty(node, 'onaudioprocess', {
+      get() { return user; },
+      set(fn) {
+        user = fn;
+        slot.set.call(node, fn && (e => {
+          fn(e);
+          a.buffers++;
+          for (let c = 0; c < e.outputBuffer.numberOfChannels; c++) {
+            const d = e.outputBuffer.getChannelData(c);
+            for (let i = 0; i < d.length; i++) { const v = Math.abs(d[i]); if (v > a.peak) a.peak = v; }
+          }
+        }));
+      },
+    });
+    return node;
+  };
+})();
+"""
 
 
 class Failure(AssertionError):
@@ -209,6 +243,113 @@ def closed_tab_keeps_first_credit(ctx):
         no_page_errors(again)
         return (f"closed {closed_after} console lines after the credit of {credited} coins; "
                 f"reopened on {next_level} (first run played {played}), saved level {prefs.get('CurrentLevel')}")
+
+
+def tap(page, x, y, finger=1):
+    touch(page, "touchStart", [(x, y, finger)])
+    time.sleep(0.08)
+    touch(page, "touchEnd", [])
+
+
+def canvas_point(page, fx, fy_from_bottom):
+    """CSS px of a point of the canvas given as fractions of its width and of its height from the bottom
+    (the UI's anchors)."""
+    r = page.evaluate("(() => { const r = document.querySelector('canvas').getBoundingClientRect();"
+                      " return [r.left, r.top, r.width, r.height]; })()")
+    left, top, w, h = r
+    return left + fx * w, top + (1 - fy_from_bottom) * h
+
+
+def wait_saved(page, key, value, timeout=15):
+    """Polls the saves in IndexedDB until prefs `key` holds `value`; the prefs last read."""
+    deadline = time.monotonic() + timeout
+    while True:
+        prefs = saved_prefs(page) or {}
+        if prefs.get(key) == value or time.monotonic() > deadline:
+            return prefs
+        time.sleep(0.25)
+
+
+def audio_heard(page, seconds):
+    """(buffers filled, loudest sample) over the next `seconds` of the page's sound."""
+    page.evaluate("window.__audio.reset()")
+    time.sleep(seconds)
+    return page.evaluate("[window.__audio.buffers, window.__audio.peak]")
+
+
+def play_and_listen(page, seconds=2.0):
+    """Taps to play, waits for the first bounce, listens: (buffers, loudest sample, bounces meanwhile)."""
+    n = len(page.console)
+    tap(page, *canvas_point(page, 0.5, 0.4))
+    n = page.wait_console(lambda l: is_event(l, "BallMovement.OnBallFirstBounce"), 30,
+                          "the ball's first bounce (BallMovement.OnBallFirstBounce)", n)
+    buffers, peak = audio_heard(page, seconds)
+    bounces = sum(1 for e in trace(page.console, n) if e["event"] == "BallMovement.OnBallBounce")
+    return buffers, peak, bounces
+
+
+# The start screen's switches, where its layout puts them (anchors from the bottom left).
+SOUND_SWITCH = (0.27, 0.2)
+MUSIC_SWITCH = (0.73, 0.2)
+
+
+@test
+def first_tap_starts_sound_and_switches_mute(ctx):
+    """Sound starts on the first tap; SOUND and MUSIC switch what is stored and what is heard."""
+    with Chromium(audio_needs_gesture=True) as browser:
+        page = browser.new_page(phone=True, scale=PLAY_SCALE, init_script=AUDIO_PROBE)
+        page.navigate(ctx.url("trace=1"))
+        level_scene(page)
+        page.wait_console(lambda l: is_event(l, "Stage.OnStageStarted"), LOAD_TIMEOUT,
+                          "first stage starting (Stage.OnStageStarted)")
+        time.sleep(0.5)
+        state = "(() => { const c = Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : 'none'; })()"
+        before = page.evaluate(state)
+        check(before == "suspended", f"the audio context is '{before}' before any tap, not 'suspended'")
+
+        # The first tap, on the SOUND switch: the sound starts, and the effects are muted.
+        tap(page, *canvas_point(page, *SOUND_SWITCH))
+        deadline = time.monotonic() + 5
+        while page.evaluate(state) != "running" and time.monotonic() < deadline:
+            time.sleep(0.1)
+        after = page.evaluate(state)
+        check(after == "running", f"the audio context is '{after}' 5 s after the first tap")
+        prefs = wait_saved(page, "SoundMuted", 1)
+        check(prefs.get("SoundMuted") == 1, f"after a tap on SOUND the saves hold SoundMuted={prefs.get('SoundMuted')}")
+        # The music goes on: the switch mutes the effects only, as on the desktop.
+        buffers, music_peak = audio_heard(page, 1.5)
+        check(buffers > 0, "the page's audio output filled no buffer in 1.5 s after the first tap")
+        check(music_peak > 0.01, f"the music is not heard with the effects muted (loudest sample {music_peak:.4f})")
+
+        tap(page, *canvas_point(page, *MUSIC_SWITCH))
+        prefs = wait_saved(page, "Music", 0)
+        check(prefs.get("Music") == 0, f"after a tap on MUSIC the saves hold Music={prefs.get('Music')}")
+        time.sleep(0.3)  # the music's fade
+        # Both off: silence, while the ball bounces.
+        buffers, muted_peak, muted_bounces = play_and_listen(page)
+        check(muted_bounces > 0 and buffers > 0,
+              f"{muted_bounces} bounces and {buffers} audio buffers in 2 s of play")
+        check(muted_peak == 0, f"with SOUND and MUSIC off the output is not silent (loudest sample {muted_peak:.4f})")
+        no_page_errors(page)
+
+        # The switches are kept: after a reload SOUND turns the effects back on, and the bounces are heard.
+        n = len(page.console)
+        page.navigate(ctx.url("trace=1"))
+        level_scene(page, n)
+        page.wait_console(lambda l: is_event(l, "Stage.OnStageStarted"), LOAD_TIMEOUT,
+                          "first stage starting after the reload", n)
+        time.sleep(0.5)
+        tap(page, *canvas_point(page, *SOUND_SWITCH))
+        prefs = wait_saved(page, "SoundMuted", 0)
+        check(prefs.get("SoundMuted") == 0 and prefs.get("Music") == 0,
+              f"after the reload and a tap on SOUND the saves hold {prefs}, not SoundMuted=0 Music=0")
+        _, effects_peak, bounces = play_and_listen(page)
+        check(bounces > 0 and effects_peak > 0.01,
+              f"with SOUND on and MUSIC off, {bounces} bounces peak at {effects_peak:.4f}: the effects are not heard")
+        no_page_errors(page)
+        return (f"audio {before} -> {after} on the first tap; music alone peaks at {music_peak:.3f}; "
+                f"both off: {buffers} buffers of silence over {muted_bounces} bounces; effects alone peak at "
+                f"{effects_peak:.3f} over {bounces} bounces")
 
 
 def main():

@@ -285,7 +285,9 @@ class Page:
 class Chromium:
     """A headless Chromium of its own, on a profile folder of its own."""
 
-    def __init__(self, profile=None, binary=None, extra_args=()):
+    def __init__(self, profile=None, binary=None, extra_args=(), audio_needs_gesture=False):
+        """audio_needs_gesture: the browser's own rule for sound (a page's audio
+        starts only after a tap or key); else sound may start without one."""
         self.binary = binary or find_chromium()
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="gloopa-chromium-")
@@ -298,7 +300,9 @@ class Chromium:
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--no-first-run", "--no-default-browser-check", "--disable-quic",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-                "--disable-backgrounding-occluded-windows", "--autoplay-policy=no-user-gesture-required",
+                "--disable-backgrounding-occluded-windows",
+                "--autoplay-policy=" + ("document-user-activation-required" if audio_needs_gesture
+                                        else "no-user-gesture-required"),
                 *extra_args]
         # The sandbox cannot start as root; anyone else keeps it.
         if os.geteuid() == 0:

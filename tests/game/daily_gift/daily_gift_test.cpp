@@ -36,24 +36,6 @@ struct GiftLevel : game_testing::ShippedScenesFixture {
         CalendarDay::SetToday(std::nullopt);
         ShippedScenesFixture::TearDown();
     }
-    void Tap(const std::string& name) {
-        platform::SceneObject* o = world->Find(name);
-        ASSERT_TRUE(o && o->activeInHierarchy()) << name;
-        const platform::Vec2 c =
-            platform::ui::ScreenRectOf(o->GetComponent<platform::RectTransform>()).center();
-        Press(c.x, c.y);
-        Frames(1);
-        Release(c.x, c.y);
-        Frames(1);
-    }
-    std::string Label(const std::string& name) {
-        return world->Find(name)
-            ->transform()
-            ->Find("Label")
-            ->gameObject()
-            ->GetComponent<platform::TextLabel>()
-            ->text;
-    }
 };
 
 }  // namespace

@@ -51,24 +51,6 @@ struct PausedLevel : game_testing::ShippedScenesFixture {
         platform::SceneObject* o = Obj(name);
         return o && o->activeInHierarchy();
     }
-    void Tap(const std::string& name) {
-        platform::SceneObject* o = Obj(name);
-        ASSERT_TRUE(o && o->activeInHierarchy()) << name;
-        const platform::Vec2 c =
-            platform::ui::ScreenRectOf(o->GetComponent<platform::RectTransform>()).center();
-        Press(c.x, c.y);
-        Frames(1);
-        Release(c.x, c.y);
-        Frames(1);
-    }
-    std::string Label(const std::string& button) {
-        return Obj(button)
-            ->transform()
-            ->Find("Label")
-            ->gameObject()
-            ->GetComponent<platform::TextLabel>()
-            ->text;
-    }
     platform::Vec3 BallAt() { return BallMovement::Instance()->transform()->position(); }
 };
 

@@ -48,16 +48,6 @@ struct ShopLevel : game_testing::ShippedScenesFixture {
         EXPECT_NE(o, nullptr) << name;
         return o;
     }
-    void Tap(const std::string& name) {
-        platform::SceneObject* o = Obj(name);
-        ASSERT_TRUE(o && o->activeInHierarchy()) << name;
-        const platform::Vec2 c =
-            platform::ui::ScreenRectOf(o->GetComponent<platform::RectTransform>()).center();
-        Press(c.x, c.y);
-        Frames(1);
-        Release(c.x, c.y);
-        Frames(1);
-    }
     platform::Color BallMain(const char* shape) {
         platform::SceneObject* ball = world->FindWithTag("Player");
         auto* r = ball->transform()
