@@ -87,7 +87,7 @@ void WindowFrame(benchmark::State& state, const char* scene) {
         FrameDrawList list;
         for (int i = 0; i < 120; ++i) world.Step(1.f / 60.f);  // past the start-up effects
         double worldS = 0, buildS = 0, drawS = 0;
-        long long drawCalls = 0, meshes = 0;
+        long long drawCalls = 0, meshes = 0, vertices = 0;
         // Every enabled renderer: what the draw list held before it was culled
         // (one draw call each then).
         long long inScene = 0;
@@ -106,6 +106,7 @@ void WindowFrame(benchmark::State& state, const char* scene) {
             buildS += t2 - t1;
             drawS += t3 - t2;
             drawCalls += renderer.drawCalls();
+            vertices += renderer.vertices();
             meshes += static_cast<long long>(list.opaque.size() + list.transparent.size());
             glFinish();  // the rasteriser's share, untimed
         }
@@ -115,6 +116,7 @@ void WindowFrame(benchmark::State& state, const char* scene) {
         state.counters["gl_ms"] = drawS / n * 1e3;
         state.counters["total_ms"] = (worldS + buildS + drawS) / n * 1e3;
         state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+        state.counters["vertices"] = static_cast<double>(vertices) / n;
         state.counters["meshes_drawn"] = static_cast<double>(meshes) / n;
         state.counters["meshes_in_scene"] = static_cast<double>(inScene);
         renderer.Shutdown();

@@ -85,19 +85,30 @@ void World::RunFor(float seconds, float dt) {
     while (clock_.unscaledTime < end) Step(dt);
 }
 
+// The list holds only what could start now (enabled, on an active object, not
+// started), so a level's inactive parts cost nothing here frame after frame.
+// As in RunHook, components made during the pass wait for the next one, and
+// one listed again during the pass starts at its own turn if that is still to
+// come.
 void World::RunStarts() {
-    const size_t n = notStarted_.size();
-    bool started = false;
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = notStarted_[i];
+    const uint64_t last = nextSeq_ - 1;
+    uint64_t passed = 0;
+    uint64_t version = notStarted_.version();
+    for (size_t i = 0;;) {
+        if (notStarted_.version() != version) {
+            version = notStarted_.version();
+            i = notStarted_.After(passed);
+        }
+        if (i >= notStarted_.size()) break;
+        const ComponentList::Entry& e = notStarted_.entries()[i++];
+        if (e.seq > last) break;
+        passed = e.seq;
+        Component* c = e.component;
         if (!c || c->started_ || !c->awoken_ || !c->IsAlive() || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
-        started = true;
+        notStarted_.Remove(c->seq_);
         c->Start();
     }
-    if (started)
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = notStarted_[i]; c && c->started_) notStarted_.Remove(c->seq_);
 }
 
 // Components made during the pass wait for the next one. The walk goes by
@@ -154,10 +165,12 @@ void World::Relist(Component* c) {
     c->hooked_ = runs;
     const uint64_t seq = c->seq_;
     if (runs) {
+        if (!c->started_) notStarted_.Insert(seq, c);
         if ((c->hooks_ & kHookFixedUpdate) && !c->fixedAsleep_) fixedUpdates_.Insert(seq, c);
         if (c->hooks_ & kHookUpdate) updates_.Insert(seq, c);
         if (c->hooks_ & kHookLateUpdate) lateUpdates_.Insert(seq, c);
     } else {
+        notStarted_.Remove(seq);
         fixedUpdates_.Remove(seq);
         updates_.Remove(seq);
         lateUpdates_.Remove(seq);
@@ -199,7 +212,6 @@ void World::RegisterComponent(Component* c) {
     c->seq_ = nextSeq_++;
     components_.push_back(c);
     Relist(c);
-    notStarted_.Add(c->seq_, c);
     for (TypedList* t : ListsOf(c)) t->list.Add(c->seq_, c);
     if (building_ > 0)
         pendingAwake_.push_back(c);

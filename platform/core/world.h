@@ -178,6 +178,9 @@ class World {
     /// Components the next FixedUpdate pass would look at: those that run
     /// (enabled, on an active object) and are not asleep.
     size_t fixedUpdateCount() const { return fixedUpdates_.count(); }
+    /// Components the next start pass would look at: enabled, on an active
+    /// object, not started yet.
+    size_t waitingToStartCount() const { return notStarted_.count(); }
     /// The system that wakes sleepers. While any component sleeps it is asked,
     /// before each FixedUpdate turn of a pass (and once after the last), to
     /// wake those due, so that a sleeper wakes in time for its own turn.
@@ -319,7 +322,8 @@ class World {
     std::vector<Component*> components_;  // creation order; nulls compacted at frame end once half
     size_t componentHoles_ = 0;
     uint64_t nextSeq_ = 1;
-    // The components each per-frame hook is called on, and those not started yet.
+    // The components each per-frame hook is called on, and those that could
+    // start now (enabled, active, not started yet).
     ComponentList fixedUpdates_, updates_, lateUpdates_, notStarted_;
     mutable std::unordered_map<const void*, TypedList> typeLists_;
     mutable std::unordered_map<std::type_index, std::vector<TypedList*>> listsOfType_;

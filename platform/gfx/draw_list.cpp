@@ -99,14 +99,19 @@ const LocalSphere& SphereOf(const MeshParams& p) {
     return it->second;
 }
 
-bool Visible(const Frustum& f, const Mat4& model, const LocalSphere& s, float margin) {
+// The mesh's bounding sphere placed in the world: its radius, or -1 when the
+// camera cannot see it.
+float VisibleRadius(const Frustum& f, const Mat4& model, const LocalSphere& s, float margin) {
     const float scale =
         std::max({math::Length(Vec3(model[0])), math::Length(Vec3(model[1])), math::Length(Vec3(model[2]))});
-    return f.SphereVisible(Vec3(model * Vec4(s.center, 1)), s.radius * scale + margin);
+    const float radius = s.radius * scale + margin;
+    return f.SphereVisible(Vec3(model * Vec4(s.center, 1)), radius) ? radius : -1.f;
 }
 
-void AddMeshes(World& world, const Frustum& frustum, FrameDrawList& out) {
+void AddMeshes(World& world, const Frustum& frustum, float screenHeight, FrameDrawList& out) {
     const Vec3 camPos = out.camera.position, camFwd = out.camera.forward;
+    // Pixels across the screen's height per world unit at depth 1.
+    const float pixelsAtOne = out.camera.projection[1][1] * screenHeight * 0.5f;
     for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
         if (!r->enabled()) continue;
         const Material& m = r->material;
@@ -125,9 +130,14 @@ void AddMeshes(World& world, const Frustum& frustum, FrameDrawList& out) {
         }
         // What the camera cannot see is left out; a wobbling surface reaches
         // out by its amplitude.
-        if (!Visible(frustum, d.model, SphereOf(d.mesh), std::fabs(d.wobble) + (jelly ? 0.1f : 0.f)))
-            continue;
+        const float radius =
+            VisibleRadius(frustum, d.model, SphereOf(d.mesh), std::fabs(d.wobble) + (jelly ? 0.1f : 0.f));
+        if (radius < 0) continue;
         d.depth = math::Dot(Vec3(d.model[3]) - camPos, camFwd);
+        // A jelly keeps every triangle: its wobble shows in the outline.
+        if (d.shader != ShaderKind::Jelly && HasCoarseDetail(d.mesh.kind) && d.depth > radius &&
+            2 * radius * pixelsAtOne < kCoarseBelowPixels * d.depth)
+            d.detail = MeshDetail::Coarse;
         if (d.shader == ShaderKind::Jelly) {
             d.color = m.GetColor(jelly_props::kMain);
             d.shadow = m.GetColor(jelly_props::kShadow);
@@ -137,12 +147,13 @@ void AddMeshes(World& world, const Frustum& frustum, FrameDrawList& out) {
         }
         (d.color.a < 0.999f ? out.transparent : out.opaque).push_back(d);
     }
-    // Opaque meshes by shader, then by mesh, so that copies of a mesh can be
-    // drawn in one call and the shader changes at most twice; the depth test
-    // makes the order of opaque meshes invisible.
+    // Opaque meshes by shader, then by mesh and detail, so that copies of a
+    // mesh can be drawn in one call and the shader changes at most twice; the
+    // depth test makes the order of opaque meshes invisible.
     std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
         if (a.shader != b.shader) return a.shader < b.shader;
-        return a.mesh.Key() < b.mesh.Key();
+        if (a.mesh.Key() != b.mesh.Key()) return a.mesh.Key() < b.mesh.Key();
+        return a.detail < b.detail;
     });
     std::sort(out.transparent.begin(), out.transparent.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
@@ -283,7 +294,7 @@ void BuildDrawList(World& world, Vec2 screenPixels, FrameDrawList& out) {
     }
 
     const Frustum frustum(out.camera.viewProjection);
-    AddMeshes(world, frustum, out);
+    AddMeshes(world, frustum, screenPixels.y, out);
     AddShadows(world, frustum, out);
     AddParticles(world, frustum, out);
     AddTrails(world, out);

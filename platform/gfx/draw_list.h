@@ -45,7 +45,13 @@ struct MeshDraw {
     float wobble = 0;          // jelly: displacement amplitude (object units)
     float wobbleSpeed = 0;
     float depth = 0;  // distance along the camera's forward
+    /// Coarse for a round lit or unlit mesh whose outline stays under
+    /// kCoarseBelowPixels across: its facets are then under half a pixel deep.
+    MeshDetail detail = MeshDetail::Full;
 };
+
+/// Screen pixels (across the height) under which a round mesh is drawn coarse.
+constexpr float kCoarseBelowPixels = 64.f;
 
 struct ShadowDraw {
     Vec3 center{0};

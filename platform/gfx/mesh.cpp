@@ -92,8 +92,7 @@ struct Builder {
     }
 };
 
-void Sphere(Builder& b) {
-    const int rings = 20, segs = 36;
+void Sphere(Builder& b, int rings, int segs) {
     for (int r = 0; r <= rings; ++r) {
         const float v = static_cast<float>(r) / rings;
         const float phi = v * kPi;  // 0 at the top
@@ -193,9 +192,8 @@ void Tube(Builder& b) {
     b.Ring(ri, ro, -0.5f, false, segs, 0, 2 * kPi);
 }
 
-void Coin(Builder& b) {
+void Coin(Builder& b, int segs) {
     // Built around +Y and then turned so the faces look along -Z and +Z.
-    const int segs = 40;
     const float r = 0.5f, rInner = 0.38f, half = 0.06f, inset = 0.025f;
     b.Band(r, -half, r, half, segs, 0, 2 * kPi);
     for (int side = -1; side <= 1; side += 2) {
@@ -305,7 +303,10 @@ MeshData BuildSweptTube(const std::vector<Vec3>& centres, float outerRadius, flo
     return b.m;
 }
 
-MeshData BuildMesh(const MeshParams& params) {
+bool HasCoarseDetail(MeshKind kind) { return kind == MeshKind::Sphere || kind == MeshKind::Coin; }
+
+MeshData BuildMesh(const MeshParams& params, MeshDetail detail) {
+    const bool coarse = detail == MeshDetail::Coarse;
     Builder b;
     switch (params.kind) {
         case MeshKind::Custom:
@@ -313,7 +314,7 @@ MeshData BuildMesh(const MeshParams& params) {
                 return it->second;
             break;
         case MeshKind::Sphere:
-            Sphere(b);
+            Sphere(b, coarse ? 10 : 20, coarse ? 20 : 36);
             break;
         case MeshKind::Box:
             Box(b);
@@ -331,7 +332,7 @@ MeshData BuildMesh(const MeshParams& params) {
             Tube(b);
             break;
         case MeshKind::Coin:
-            Coin(b);
+            Coin(b, coarse ? 20 : 40);
             break;
         case MeshKind::Spike:
             Spike(b);

@@ -64,8 +64,16 @@ uint64_t RegisterCustomMesh(uint64_t contentKey, MeshData data);
 /// twisting.
 MeshData BuildSweptTube(const std::vector<Vec3>& centres, float outerRadius, float innerRadius, int sides);
 
+/// How finely a round mesh is cut. Coarse has about a quarter of the
+/// triangles of a sphere and half of a coin's, for copies that stay small on
+/// the screen; the other kinds look the same at both.
+enum class MeshDetail : uint8_t { Full, Coarse };
+
+/// Whether `kind` is built with fewer triangles at MeshDetail::Coarse.
+bool HasCoarseDetail(MeshKind kind);
+
 /// Builds the mesh for the given parameters. Nonsensical ring values (inner >=
 /// outer, arc <= 0) are clamped into a thin valid tile rather than failing.
-MeshData BuildMesh(const MeshParams& params);
+MeshData BuildMesh(const MeshParams& params, MeshDetail detail = MeshDetail::Full);
 
 }  // namespace platform

@@ -38,6 +38,12 @@ PhysicsSystem::Impl::Impl() {
     // Static colliders sleep and get their boxes updated when they move.
     world.setForceUpdateAllAabbs(false);
     world.setGravity(btVector3(0, 0, 0));
+    // Pairs are dispatched and contact manifolds handed to the solver sorted
+    // by the objects' proxy numbers (taken in the order colliders are synced),
+    // not in the order a broadphase tree walk found them: a tree built in bulk
+    // or grown one insert at a time, or rebuilt when it grew, then gives the
+    // same contacts solved in the same order.
+    world.getDispatchInfo().m_deterministicOverlappingPairs = true;
 }
 
 PhysicsSystem::Impl::~Impl() {
@@ -324,8 +330,10 @@ void PhysicsSystem::SyncCollider(ColliderHandle& h, bool structureChanged) {
             RemoveObject(I.world, h.object.get());
             if (h.owner)
                 I.world.addCollisionObject(h.object.get(), -1, -1);
-            else
+            else if (staticInBulk_)
                 I.world.queueFixedObject(h.object.get(), -1, -1);
+            else
+                I.world.addFixedObject(h.object.get(), -1, -1);
         } else if (moved) {
             I.world.updateSingleAabb(h.object.get());
         }

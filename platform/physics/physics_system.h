@@ -117,6 +117,13 @@ class PhysicsSystem : public WorldSystem {
     void NoteBodyMoveRequested();
 
     // Counters for tests and tools.
+    /// Static colliders reach the broadphase in one build per sync (the
+    /// default), or each on its own as it is synced (false: Bullet's own way,
+    /// slower to load; kept as the reference a bulk build must play like).
+    /// Either way pairs and contacts are taken in the order of the objects'
+    /// proxy numbers, not of the tree's shape, so a run plays the same.
+    void SetStaticCollidersInBulk(bool bulk) { staticInBulk_ = bulk; }
+
     int colliderCount() const;
     int bodyCount() const;
     /// Collider pairs touching after the latest step.
@@ -145,6 +152,7 @@ class PhysicsSystem : public WorldSystem {
     std::unique_ptr<Impl> impl_;
     Vec3 gravity_{0, -9.81f, 0};
     long long steps_ = 0;
+    bool staticInBulk_ = true;
 };
 
 }  // namespace platform

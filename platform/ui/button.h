@@ -8,7 +8,7 @@
 
 namespace platform {
 
-class Button : public Component {
+class Button final : public Component {
   public:
     bool interactable = true;
     InspectorEvent onClick;

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
   public:
     float alpha = 1.f;
     /// Buttons below do not react while false (they still catch touches).

@@ -14,7 +14,7 @@ GLOOPA_ENUM(ImageSprite, "none", "rounded", "circle", "coin", "hand", "star", "b
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 GLOOPA_ENUM(FillMethod, "None", "Horizontal", "Vertical", "Radial")
 
-class Image : public Component {
+class Image final : public Component {
   public:
     Color color{1, 1, 1, 1};
     ImageSprite sprite = ImageSprite::None;

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class TextLabel : public Component {
+class TextLabel final : public Component {
   public:
     std::string text;
     float fontSize = 36.f;  // reference pixels

@@ -199,13 +199,15 @@ Status GlRenderer::Init(const std::string& dir) {
 GlRenderer::~GlRenderer() { Shutdown(); }
 
 void GlRenderer::Shutdown() {
-    if (!lit_.id && !skyProgram_ && meshes_.empty()) return;
-    for (auto& [k, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
+    if (!lit_.id && !skyProgram_ && meshes_.empty() && coarseMeshes_.empty()) return;
+    for (auto* cache : {&meshes_, &coarseMeshes_}) {
+        for (auto& [k, m] : *cache) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ebo);
+        }
+        cache->clear();
     }
-    meshes_.clear();
     for (unsigned* p : {&lit_.id, &unlit_.id, &jelly_.id, &litInstanced_.id, &unlitInstanced_.id,
                         &skyProgram_, &softProgram_})
         if (*p) {
@@ -220,11 +222,13 @@ void GlRenderer::Shutdown() {
     instanceCapacity_ = 0;
 }
 
-const GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshParams& params) {
+const GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshParams& params, MeshDetail detail) {
+    if (!HasCoarseDetail(params.kind)) detail = MeshDetail::Full;  // the same either way
+    auto& cache = detail == MeshDetail::Coarse ? coarseMeshes_ : meshes_;
     const uint64_t key = params.Key();
-    auto it = meshes_.find(key);
-    if (it != meshes_.end()) return it->second;
-    const MeshData data = BuildMesh(params);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    const MeshData data = BuildMesh(params, detail);
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -248,7 +252,7 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshParams& params) {
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glBindVertexArray(0);
     g.count = static_cast<int>(data.indices.size());
-    return meshes_.emplace(key, g).first->second;
+    return cache.emplace(key, g).first->second;
 }
 
 const GlRenderer::MeshProgram& GlRenderer::Use(const MeshProgram& p, const FrameDrawList& list,
@@ -284,7 +288,7 @@ void GlRenderer::DrawInstances(const MeshDraw* first, size_t count, const FrameD
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
-    const GpuMesh& m = MeshFor(first->mesh);
+    const GpuMesh& m = MeshFor(first->mesh, first->detail);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const GLsizei stride = sizeof(Instance);
@@ -301,6 +305,7 @@ void GlRenderer::DrawInstances(const MeshDraw* first, size_t count, const FrameD
     glVertexAttribDivisor(7, 1);
     glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++drawCalls_;
+    vertices_ += static_cast<long long>(m.count) * static_cast<long long>(count);
 }
 
 void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const FrameDrawList& list, bool instanced) {
@@ -311,7 +316,8 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const FrameDrawL
             // The list keeps copies of a mesh next to each other (draw_list.cpp).
             size_t n = 1;
             const uint64_t key = d.mesh.Key();
-            while (i + n < draws.size() && draws[i + n].shader == d.shader && draws[i + n].mesh.Key() == key)
+            while (i + n < draws.size() && draws[i + n].shader == d.shader &&
+                   draws[i + n].mesh.Key() == key && draws[i + n].detail == d.detail)
                 ++n;
             if (n > 1) {
                 DrawInstances(&d, n, list, current);
@@ -331,10 +337,11 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const FrameDrawL
         SetColor4(p.color, d.color);
         SetColor4(p.shadowColor, d.shadow);
         SetColor4(p.rimColor, d.rim);
-        const GpuMesh& m = MeshFor(d.mesh);
+        const GpuMesh& m = MeshFor(d.mesh, d.detail);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
+        vertices_ += m.count;
         ++i;
     }
 }
@@ -353,6 +360,7 @@ void GlRenderer::DrawSoft(const std::vector<SoftVertex>& verts, const FrameDrawL
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
     ++drawCalls_;
+    vertices_ += static_cast<long long>(verts.size());
 }
 
 void GlRenderer::BeginWorldUi(float depth) {
@@ -379,6 +387,7 @@ void GlRenderer::EndWorldUi() {
 
 void GlRenderer::Draw(const FrameDrawList& list, int width, int height) {
     drawCalls_ = 0;
+    vertices_ = 0;
     glViewport(0, 0, width, height);
     const Color bg = list.camera.background;
     glClearColor(bg.r, bg.g, bg.b, 1);

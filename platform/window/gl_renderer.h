@@ -26,6 +26,9 @@ class GlRenderer {
     void Draw(const FrameDrawList& list, int width, int height);
     /// Draw calls the latest Draw made.
     int drawCalls() const { return drawCalls_; }
+    /// Vertices those calls sent (indices of indexed meshes, sky left out): a
+    /// software rasteriser shades them on the calling thread.
+    long long vertices() const { return vertices_; }
     /// Frees GL objects; call while the context is still current.
     void Shutdown();
 
@@ -60,7 +63,7 @@ class GlRenderer {
 
     bool LoadMeshProgram(MeshProgram& p, const std::string& vert, const std::string& frag,
                          const char* variant, std::string& error);
-    const GpuMesh& MeshFor(const MeshParams& params);
+    const GpuMesh& MeshFor(const MeshParams& params, MeshDetail detail);
     const MeshProgram& Use(const MeshProgram& p, const FrameDrawList& list, const MeshProgram*& current);
     void DrawMeshes(const std::vector<MeshDraw>& draws, const FrameDrawList& list, bool instanced);
     void DrawInstances(const MeshDraw* first, size_t count, const FrameDrawList& list,
@@ -76,12 +79,13 @@ class GlRenderer {
     unsigned instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
     int drawCalls_ = 0;
+    long long vertices_ = 0;
     unsigned skyProgram_ = 0, softProgram_ = 0;
     int skyInvVp_ = -1, skyCam_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1, skySharp_ = -1;
     int softVp_ = -1;
     unsigned emptyVao_ = 0, softVao_ = 0, softVbo_ = 0;
     size_t softCapacity_ = 0;
-    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GpuMesh> meshes_, coarseMeshes_;  // by MeshParams::Key
     std::vector<SoftVertex> scratch_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -415,4 +416,71 @@ TEST(WorldIndexes, DestroyedObjectsLeaveTheNameAndTagIndexesAtOnce) {
     EXPECT_EQ(w.FindWithTag("Tag1"), nullptr);
     EXPECT_EQ(w.FindGameObjectsWithTag("Tag" + std::to_string(built)).size(), 50u);
     EXPECT_EQ(w.Find("Keeper"), keeper);
+}
+
+// Start waits only for what could start: a component that is disabled or on
+// an inactive object is not looked at frame after frame, and starts once it
+// can, in creation order with the others of that pass. One enabled by an
+// earlier Start of the same pass starts in that pass; one enabled by a later
+// Start, in the next pass.
+TEST(WorldHookLists, OnlyWhatCouldStartWaitsForStart) {
+    CallLog log;  // outlives the world, which logs OnDestroy as it goes
+    World w;
+    auto make = [&](const char* label, bool active) {
+        SceneObject* o = w.CreateObject(label);
+        o->SetActive(active);
+        auto* r = o->AddComponent<LifecycleRecorder>();
+        r->log = &log;
+        r->label = label;
+        return r;
+    };
+    LifecycleRecorder* a = make("a", true);
+    LifecycleRecorder* off = make("off", false);
+    LifecycleRecorder* b = make("b", true);
+    LifecycleRecorder* disabled = make("disabled", true);
+    disabled->SetEnabled(false);
+    const size_t transforms = 3;  // of the active objects: components too
+    EXPECT_EQ(w.waitingToStartCount(), 2u + transforms);
+    w.Step(0.02f);
+    EXPECT_TRUE(log.Has("a.Start") && log.Has("b.Start"));
+    EXPECT_EQ(w.waitingToStartCount(), 0u) << "the inactive and the disabled one are not waiting";
+
+    // Both come back in one frame: they start in creation order.
+    disabled->SetEnabled(true);
+    off->gameObject()->SetActive(true);
+    EXPECT_EQ(w.waitingToStartCount(), 3u) << "the two and the transform of the activated object";
+    log.lines.clear();
+    w.Step(0.02f);
+    EXPECT_EQ(log.IndexOf("off.Start") + 1, log.IndexOf("disabled.Start")) << "creation order";
+    EXPECT_EQ(w.waitingToStartCount(), 0u);
+
+    // Turned off and on again before it started: still one Start.
+    LifecycleRecorder* late = make("late", true);
+    late->SetEnabled(false);
+    late->SetEnabled(true);
+    log.lines.clear();
+    w.Step(0.02f);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "late.Start"), 1);
+    (void)a;
+    (void)b;
+
+    // Enabled by another's Start: in that pass when it comes later, else in
+    // the next (a frame has a start pass before its fixed steps and one after).
+    struct Enabler : Component {
+        Component* target = nullptr;
+        void Start() override { target->SetEnabled(true); }
+    };
+    LifecycleRecorder* before = make("before", true);
+    before->SetEnabled(false);
+    auto* enabler = w.CreateObject("enabler")->AddComponent<Enabler>();
+    LifecycleRecorder* after = make("after", true);
+    after->SetEnabled(false);
+    auto* enabler2 = w.CreateObject("enabler2")->AddComponent<Enabler>();
+    enabler->target = after;
+    enabler2->target = before;
+    log.lines.clear();
+    w.Step(0.02f);
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"after.OnEnable", "after.Start", "before.OnEnable", "before.Start"}))
+        << "the later one started before the second enabler's Start ran";
 }

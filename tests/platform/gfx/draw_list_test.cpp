@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/anim/particle_system.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
@@ -161,4 +163,66 @@ TEST(DrawList, CullsWhatTheCameraCannotSeeAndGroupsCopies) {
     EXPECT_EQ(list.particles.size(), 3u);
     EXPECT_EQ(drawn(list), (std::vector<std::string>{"Behind", "BigBeside"}))
         << "turned round, it sees what was behind (and the big box, which surrounds it)";
+}
+
+// A round lit mesh far enough to stay small on the screen is drawn coarse, the
+// same mesh near the camera in full; a jelly keeps every triangle whatever its
+// size, and a box has no coarse cut to take. Copies at either detail stay
+// apart so each group is one mesh.
+TEST(DrawList, SmallRoundMeshesAreDrawnCoarse) {
+    World w;
+    auto* cam = w.CreateObject("Cam")->AddComponent<Camera>();  // at the origin looking along +Z
+    cam->farClipPlane = 500;
+    struct Case {
+        const char* name;
+        MeshKind mesh;
+        float z;
+        const char* shader;
+        ShaderKind kind;
+        MeshDetail expected;
+    };
+    const Case cases[] = {
+        {"NearSphere", MeshKind::Sphere, 3, "lit", ShaderKind::Lit, MeshDetail::Full},
+        {"FarSphere", MeshKind::Sphere, 60, "lit", ShaderKind::Lit, MeshDetail::Coarse},
+        {"NearCoin", MeshKind::Coin, 3, "unlit", ShaderKind::Unlit, MeshDetail::Full},
+        {"FarCoin", MeshKind::Coin, 60, "unlit", ShaderKind::Unlit, MeshDetail::Coarse},
+        {"FarJelly", MeshKind::Sphere, 60, "jelly", ShaderKind::Jelly, MeshDetail::Full},
+        {"FarBox", MeshKind::Box, 61, "lit", ShaderKind::Lit, MeshDetail::Full},
+        {"AlsoNearSphere", MeshKind::Sphere, 4, "lit", ShaderKind::Lit, MeshDetail::Full},
+        {"AlsoFarSphere", MeshKind::Sphere, 70, "lit", ShaderKind::Lit, MeshDetail::Coarse},
+    };
+    for (const Case& c : cases) {
+        SceneObject* o = w.CreateObject(c.name);
+        o->transform()->SetPosition(Vec3(0, 0, c.z));
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = c.mesh;
+        r->material.shader = c.shader;
+    }
+    FrameDrawList list;
+    BuildDrawList(w, Vec2(540, 960), list);
+    ASSERT_EQ(list.opaque.size(), std::size(cases));
+    for (const Case& c : cases) {
+        const auto it = std::find_if(list.opaque.begin(), list.opaque.end(), [&](const MeshDraw& d) {
+            return d.model[3].z == c.z && d.shader == c.kind;
+        });
+        ASSERT_NE(it, list.opaque.end()) << c.name;
+        EXPECT_EQ(it->detail, c.expected) << c.name;
+    }
+    // Within the lit spheres the two details come as two runs, not interleaved.
+    std::vector<MeshDetail> litSpheres;
+    for (const MeshDraw& d : list.opaque)
+        if (d.shader == ShaderKind::Lit && d.mesh.kind == MeshKind::Sphere) litSpheres.push_back(d.detail);
+    EXPECT_EQ(litSpheres, (std::vector<MeshDetail>{MeshDetail::Full, MeshDetail::Full, MeshDetail::Coarse,
+                                                   MeshDetail::Coarse}));
+
+    // A wider screen of the same height changes nothing; a taller one shows the
+    // far sphere bigger, past the threshold.
+    BuildDrawList(w, Vec2(4000, 960), list);
+    EXPECT_EQ(std::count_if(list.opaque.begin(), list.opaque.end(),
+                            [](const MeshDraw& d) { return d.detail == MeshDetail::Coarse; }),
+              3);
+    BuildDrawList(w, Vec2(540, 9600), list);
+    EXPECT_EQ(std::count_if(list.opaque.begin(), list.opaque.end(),
+                            [](const MeshDraw& d) { return d.detail == MeshDetail::Coarse; }),
+              0);
 }

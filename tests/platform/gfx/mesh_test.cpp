@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace platform;
 
@@ -52,36 +53,48 @@ TEST(Mesh, EveryKindIsWellFormedWithDocumentedBounds) {
         {MeshKind::Spike, {-0.5f, 0.f, -0.5f}, {0.5f, 1.f, 0.5f}},
         {MeshKind::Quad, {-0.5f, -0.5f, 0.f}, {0.5f, 0.5f, 0.f}},
     };
-    for (const auto& c : cases) {
-        const MeshData m = BuildMesh(Kind(c.kind));
-        const char* name = TraceName(c.kind);
-        ExpectWellFormed(m, name);
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(m.boundsMin[k], c.lo[k], 2e-3f) << name << " axis " << k;
-            EXPECT_NEAR(m.boundsMax[k], c.hi[k], 2e-3f) << name << " axis " << k;
+    for (const auto& c : cases)
+        for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
+            const MeshData m = BuildMesh(Kind(c.kind), detail);
+            const std::string name =
+                std::string(TraceName(c.kind)) + (detail == MeshDetail::Coarse ? " (coarse)" : "");
+            ExpectWellFormed(m, name.c_str());
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(m.boundsMin[k], c.lo[k], 2e-3f) << name << " axis " << k;
+                EXPECT_NEAR(m.boundsMax[k], c.hi[k], 2e-3f) << name << " axis " << k;
+            }
+            // Only the round kinds have a cut of their own, and it is cheaper.
+            const size_t full = BuildMesh(Kind(c.kind)).indices.size();
+            if (detail == MeshDetail::Full || !HasCoarseDetail(c.kind))
+                EXPECT_EQ(m.indices.size(), full) << name;
+            else
+                EXPECT_LE(m.indices.size() * 2, full) << name;
         }
-    }
 }
 
 TEST(Mesh, ClosedShapesEncloseTheirCentre) {
     // A closed surface seen from its centre covers the full sphere of directions:
     // the signed solid angles of its outward triangles sum to 4*pi.
     for (MeshKind k :
-         {MeshKind::Sphere, MeshKind::Box, MeshKind::Pyramid, MeshKind::Cylinder, MeshKind::Coin}) {
-        const MeshData m = BuildMesh(Kind(k));
-        double total = 0;
-        for (size_t i = 0; i < m.indices.size(); i += 3) {
-            const glm::dvec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
-                             c = m.vertices[m.indices[i + 2]].position;
-            const double la = glm::length(a), lb = glm::length(b), lc = glm::length(c);
-            const double num = glm::dot(a, glm::cross(b, c));
-            const double den = la * lb * lc + glm::dot(a, b) * lc + glm::dot(a, c) * lb + glm::dot(b, c) * la;
-            total += 2 * std::atan2(num, den);
+         {MeshKind::Sphere, MeshKind::Box, MeshKind::Pyramid, MeshKind::Cylinder, MeshKind::Coin})
+        for (MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse}) {
+            const MeshData m = BuildMesh(Kind(k), detail);
+            double total = 0;
+            for (size_t i = 0; i < m.indices.size(); i += 3) {
+                const glm::dvec3 a = m.vertices[m.indices[i]].position,
+                                 b = m.vertices[m.indices[i + 1]].position,
+                                 c = m.vertices[m.indices[i + 2]].position;
+                const double la = glm::length(a), lb = glm::length(b), lc = glm::length(c);
+                const double num = glm::dot(a, glm::cross(b, c));
+                const double den =
+                    la * lb * lc + glm::dot(a, b) * lc + glm::dot(a, c) * lb + glm::dot(b, c) * la;
+                total += 2 * std::atan2(num, den);
+            }
+            // Outward triangles wind clockwise seen from outside, so the sum is -4*pi.
+            EXPECT_NEAR(std::fabs(total), 4 * 3.14159265358979, 1e-3)
+                << TraceName(k) << (detail == MeshDetail::Coarse ? " (coarse)" : "")
+                << " has holes or flipped faces";
         }
-        // Outward triangles wind clockwise seen from outside, so the sum is -4*pi.
-        EXPECT_NEAR(std::fabs(total), 4 * 3.14159265358979, 1e-3)
-            << TraceName(k) << " has holes or flipped faces";
-    }
 }
 
 TEST(Mesh, RingTileStaysInsideItsSector) {
