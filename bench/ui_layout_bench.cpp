@@ -66,8 +66,8 @@ void HitTest(benchmark::State& state, bool row) {
 
 void BM_UiHitTestRow(benchmark::State& state) { HitTest(state, true); }
 void BM_UiHitTestPanel(benchmark::State& state) { HitTest(state, false); }
-BENCHMARK(BM_UiHitTestRow)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UiHitTestPanel)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UiHitTestRow)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UiHitTestPanel)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 #ifdef GLOOPA_BENCH_UI_DRAW
 // The draw pass into a Dear ImGui draw list, with no window and no GL: the
@@ -94,8 +94,8 @@ void Draw(benchmark::State& state, bool row) {
 
 void BM_UiDrawRow(benchmark::State& state) { Draw(state, true); }
 void BM_UiDrawPanel(benchmark::State& state) { Draw(state, false); }
-BENCHMARK(BM_UiDrawRow)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UiDrawPanel)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UiDrawRow)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UiDrawPanel)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
