@@ -9,6 +9,7 @@ why the protocol and not WebDriver).
   - a tab closed right after the first win's coins are credited keeps the win
     and the coins;
   - a screenshot of the page at play time shows the game;
+  - turned to landscape, the canvas refits and a tap lands on the re-laid switch;
   - a browser that refuses WebGL 2 to pages gets the page's message, not a
     blank canvas;
   - the sound starts on the first tap, and the SOUND and MUSIC switches
@@ -370,6 +371,49 @@ def first_tap_starts_sound_and_switches_mute(ctx):
         return (f"audio {before} -> {after} on the first tap; music alone peaks at {music_peak:.3f}; "
                 f"both off: {buffers} buffers of silence over {muted_bounces} bounces; effects alone peak at "
                 f"{effects_peak:.3f} over {bounces} bounces")
+
+
+@test
+def rotation_refits_the_canvas_and_the_ui(ctx):
+    """Turned to landscape, the canvas refits at the device pixel ratio, and a tap lands on the switch
+    where the re-laid start screen now puts it."""
+    with Chromium() as browser:
+        page = browser.new_page(ctx.url("trace=1"), phone=True)
+        level_scene(page)
+        page.wait_console(lambda l: is_event(l, "Stage.OnStageStarted"), LOAD_TIMEOUT,
+                          "first stage starting (Stage.OnStageStarted)")
+        sizes = ("(() => { const c = document.querySelector('canvas');"
+                 " return [c.width, c.height, c.clientWidth, c.clientHeight, devicePixelRatio,"
+                 " scrollX, scrollY]; })()")
+        portrait = page.evaluate(sizes)
+        wide = {**PHONE, "width": PHONE["height"], "height": PHONE["width"]}
+        page.call("Emulation.setDeviceMetricsOverride",
+                  {**wide, "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
+        fit_w = min(wide["width"], wide["height"] * 9 // 16)  # the page's rule: the largest 9:16 it holds
+        want = (fit_w, min(wide["height"], round(fit_w * 16 / 9)))
+        deadline = time.monotonic() + 10
+        turned = page.evaluate(sizes)
+        while time.monotonic() < deadline and (tuple(turned[2:4]) != want or
+                                               abs(turned[1] - want[1] * turned[4]) > 2):
+            time.sleep(0.2)
+            turned = page.evaluate(sizes)
+        w, h, cw, ch, dpr, sx, sy = turned
+        check((cw, ch) == want, f"turned to {wide['width']}x{wide['height']}, the canvas is {cw}x{ch} CSS px, "
+                                f"not the 9:16 {want[0]}x{want[1]} (portrait it was {portrait[2]}x{portrait[3]})")
+        check(abs(w - cw * dpr) <= 2 and abs(h - ch * dpr) <= 2,
+              f"after the turn the canvas backing store is {w}x{h} for {cw}x{ch} CSS px at ratio {dpr}")
+        time.sleep(0.5)  # a frame or two at the new size
+        n = len(page.console)
+        tap(page, *canvas_point(page, *SOUND_SWITCH))
+        prefs = wait_saved(page, "SoundMuted", 1)
+        check(prefs.get("SoundMuted") == 1,
+              f"a tap on SOUND where the turned screen shows it left SoundMuted={prefs.get('SoundMuted')}")
+        closed = [e for e in trace(page.console, n) if e["event"] == "CanvasManager.OnStartScreenClosed"]
+        check(not closed, "the tap on SOUND after the turn closed the start screen: it missed the switch")
+        sx, sy = page.evaluate("[scrollX, scrollY]")
+        check((sx, sy) == (0, 0), f"the page scrolled to {sx},{sy}")
+        no_page_errors(page)
+        return f"canvas {portrait[2]}x{portrait[3]} -> {cw}x{ch} CSS px, backing store {w}x{h}; SOUND tapped"
 
 
 def main():
