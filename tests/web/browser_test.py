@@ -9,6 +9,7 @@ why the protocol and not WebDriver).
   - a tab closed right after the first win's coins are credited keeps the win
     and the coins;
   - a screenshot of the page at play time shows the game;
+  - a browser that refuses IndexedDB gets one warning and a game that plays;
   - turned to landscape, the canvas refits and a tap lands on the re-laid switch;
   - a browser that refuses WebGL 2 to pages gets the page's message, not a
     blank canvas;
@@ -414,6 +415,44 @@ def rotation_refits_the_canvas_and_the_ui(ctx):
         check((sx, sy) == (0, 0), f"the page scrolled to {sx},{sy}")
         no_page_errors(page)
         return f"canvas {portrait[2]}x{portrait[3]} -> {cw}x{ch} CSS px, backing store {w}x{h}; SOUND tapped"
+
+
+# IndexedDB as a private window may give it: every open fails.
+REFUSED_STORE = r"""
+(() => {
+  IDBFactory.prototype.open = function () {
+    const req = {result: undefined, error: new DOMException('A mutation operation was attempted on a '
+                 + 'database that did not allow mutations.', 'InvalidStateError')};
+    setTimeout(() => { if (req.onerror) req.onerror({target: req, preventDefault() {}}); }, 0);
+    return req;
+  };
+})();
+"""
+
+
+@test
+def refused_store_plays_from_memory(ctx):
+    """A browser that refuses IndexedDB (private mode) gets one warning and a game that plays."""
+    with Chromium() as browser:
+        page = browser.new_page(phone=True, scale=PLAY_SCALE, init_script=REFUSED_STORE)
+        page.navigate(ctx.url("trace=1"))
+        level_scene(page)
+        page.wait_console(lambda l: is_event(l, "Stage.OnStageStarted"), LOAD_TIMEOUT,
+                          "first stage starting (Stage.OnStageStarted)")
+        time.sleep(0.5)
+        n = len(page.console)
+        tap(page, *canvas_point(page, *SOUND_SWITCH))  # a store commit, in memory
+        tap(page, *canvas_point(page, 0.5, 0.4))
+        page.wait_console(lambda l: is_event(l, "BallMovement.OnBallFirstBounce"), 30,
+                          "the ball's first bounce after the tap (BallMovement.OnBallFirstBounce)", n)
+        warnings = [l for l in page.console if "keeps no saves" in l]
+        check(len(warnings) == 1, f"{len(warnings)} warnings that the saves are not kept: {warnings[:3]}")
+        check("[object" not in warnings[0], f"the warning does not say why in words: {warnings[0]}")
+        shown = page.evaluate("(() => { const e = document.getElementById('error');"
+                              " return !!(e && !e.hidden); })()")
+        check(not shown, "the page shows its error panel over the game")
+        no_page_errors(page)
+        return warnings[0][:90]
 
 
 def main():

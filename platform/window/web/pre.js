@@ -15,6 +15,15 @@ Module['gloopaStats'] = Module['gloopaStats'] || {
   var stats = Module['gloopaStats'];
   var warned = false, loaded = false;
 
+  // What went wrong, in words. (IDBFS hands a refused open on as `this.error`
+  // of an arrow function: on the page that is window.error, the page's error
+  // panel, not the browser's DOMException.)
+  function reason(err) {
+    if (typeof err === 'string') return err;
+    if (err && typeof err.message === 'string' && err.message) return err.message;
+    return 'IndexedDB refused to open';
+  }
+
   function refuse(why) {
     if (stats.storeRefused) return;
     stats.storeRefused = true;
@@ -127,7 +136,7 @@ Module['gloopaStats'] = Module['gloopaStats'] || {
       FS.mount(IDBFS, {}, DATA);
     } catch (e) {
       mounted = false;
-      refuse(String(e));
+      refuse(reason(e));
     }
     if (!mounted) return;
     addRunDependency('gloopa-saves');
@@ -135,7 +144,7 @@ Module['gloopaStats'] = Module['gloopaStats'] || {
     function finish(err) {
       if (done) return;
       done = true;
-      if (err) refuse(String(err && err.message || err));
+      if (err) refuse(reason(err));
       removeRunDependency('gloopa-saves');
     }
     var timer = setTimeout(function () { finish('IndexedDB did not answer'); }, OPEN_TIMEOUT_MS);
