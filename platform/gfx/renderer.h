@@ -38,7 +38,7 @@ class MeshRenderer : public Renderer {
 /// object's scale (the animator squashes and stretches the visual; the shader
 /// adds a wobble that grows with how far the scale is from round) and shades
 /// with main, shadow and rim colours.
-class SkinnedMeshRenderer : public Renderer {
+class SkinnedMeshRenderer final : public Renderer {
   public:
     SkinnedMeshRenderer() { material.shader = "jelly"; }
     MeshKind mesh = MeshKind::Sphere;
