@@ -63,7 +63,7 @@ cp /usr/include/stb/stb_truetype.h /usr/include/stb/stb_rect_pack.h /usr/include
   "$prefix/include/stb/"
 mkdir -p "$prefix/include/imgui/backends"
 cp "$imgui"/*.h "$prefix/include/imgui/"
-cp "$imgui"/backends/imgui_impl_sdl.h "$imgui"/backends/imgui_impl_opengl3.h "$prefix/include/imgui/backends/"
+cp "$imgui"/backends/imgui_impl_sdl.h "$prefix/include/imgui/backends/"
 
 # --- sources ------------------------------------------------------------------------
 # SDL2: what its CMake build compiles for Emscripten, with the platform parts that
@@ -83,10 +83,10 @@ linearmath_sources=("$bullet"/src/LinearMath/*.cpp)
 collision_sources=("$bullet"/src/BulletCollision/{BroadphaseCollision,CollisionDispatch,CollisionShapes,NarrowPhaseCollision}/*.cpp)
 dynamics_sources=("$bullet"/src/BulletDynamics/{ConstraintSolver,Dynamics}/*.cpp)
 # Dear ImGui, as Debian builds it: the stb code comes from libstb, not from
-# ImGui's copies. WebGL 2 is GL ES 3 ("#version 300 es"). The demo window is
+# ImGui's copies. The game draws the UI with its own renderer, so no GL back end. The demo window is
 # left out: the game never opens it.
 imgui_sources=("$imgui"/{imgui,imgui_draw,imgui_tables,imgui_widgets}.cpp
-  "$imgui"/backends/{imgui_impl_sdl,imgui_impl_opengl3}.cpp)
+  "$imgui"/backends/imgui_impl_sdl.cpp)
 # The stb code: Debian ships it compiled in libstb; here it is compiled for wasm.
 cat >"$build/stb_impl.c" <<'EOF'
 #define STB_TRUETYPE_IMPLEMENTATION
