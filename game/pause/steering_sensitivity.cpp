@@ -13,7 +13,8 @@ int SteeringSensitivity::Step() {
     const int s = platform::PreferenceStore::GetInt(kKey, kNormal);
     if (s >= 0 && s < kSteps) return s;
     // Warned once, then the step used instead is stored in its place.
-    StoredValue::Warn(kKey, std::to_string(s), "is not a steering step (0 to " + std::to_string(kSteps - 1) + ")",
+    StoredValue::Warn(kKey, std::to_string(s),
+                      "is not a steering step (0 to " + std::to_string(kSteps - 1) + ")",
                       std::to_string(kNormal) + " (" + Name(kNormal) + ")");
     platform::PreferenceStore::SetInt(kKey, kNormal);
     return kNormal;

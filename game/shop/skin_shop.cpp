@@ -52,10 +52,10 @@ void WarnOfIdsNotOnSale(const SkinCatalog& catalog, const std::vector<std::strin
     static std::string warnedOf;
     const std::string stored = PreferenceStore::GetString(SkinShop::kOwnedKey, "");
     if (!FirstWarningOf(warnedOf, stored)) return;
-    StoredValue::Warn(SkinShop::kOwnedKey, StoredValue::Quoted(stored),
-                      "names skins not on sale (" + StoredValue::Quoted(Joined(notOnSale)) +
-                          ", kept in the store)",
-                      StoredValue::Quoted(Joined(onSale)));
+    StoredValue::Warn(
+        SkinShop::kOwnedKey, StoredValue::Quoted(stored),
+        "names skins not on sale (" + StoredValue::Quoted(Joined(notOnSale)) + ", kept in the store)",
+        StoredValue::Quoted(Joined(onSale)));
 }
 
 }  // namespace
@@ -76,9 +76,10 @@ const Skin& SkinShop::Equipped(const SkinCatalog& catalog) {
     if (s && IsOwned(catalog, id)) return *s;
     static std::string warnedOf;
     if (FirstWarningOf(warnedOf, id))
-        StoredValue::Warn(kEquippedKey, StoredValue::Quoted(id),
-                          std::string(s ? "is not an owned skin" : "is not a skin on sale") + " (kept in the store)",
-                          StoredValue::Quoted(catalog.Default().id));
+        StoredValue::Warn(
+            kEquippedKey, StoredValue::Quoted(id),
+            std::string(s ? "is not an owned skin" : "is not a skin on sale") + " (kept in the store)",
+            StoredValue::Quoted(catalog.Default().id));
     return catalog.Default();
 }
 

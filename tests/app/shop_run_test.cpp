@@ -206,7 +206,8 @@ TEST_F(ShopRuns, AKillAfterAnyCommitLeavesThePurchaseWholeOrNotMadeAndARelaunchP
             EXPECT_TRUE(ids.insert(id).second) << "bought twice: " << id;
             paid += prices.at(id);
         }
-        EXPECT_EQ(next.owned, both ? "bubblegum,sky" : "bubblegum") << "relaunched after the kill at commit " << k;
+        EXPECT_EQ(next.owned, both ? "bubblegum,sky" : "bubblegum")
+            << "relaunched after the kill at commit " << k;
         EXPECT_EQ(next.coins, 100 - paid + summary.value("collected", -1000)) << k;
         EXPECT_EQ(next.coins, summary.value("coins", -1)) << k;
     }
