@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "game/progress/currency_manager.h"
+#include "game/progress/stored_value.h"
 #include "platform/core/prefs.h"
 #include "platform/core/prefs_transaction.h"
 
@@ -13,8 +14,19 @@ using platform::PreferenceStore;
 
 namespace {
 
+// A stored value that makes no sense is warned of once and then removed, so
+// it reads as absent from then on: no claim yet, or no streak to go on with.
+
 std::optional<CalendarDay> LastClaim() {
-    return CalendarDay::Parse(PreferenceStore::GetString(DailyGift::kLastDayKey));
+    if (!PreferenceStore::HasKey(DailyGift::kLastDayKey)) return std::nullopt;
+    const std::string stored = PreferenceStore::GetString(DailyGift::kLastDayKey);
+    const std::optional<CalendarDay> day = CalendarDay::Parse(stored);
+    if (!day) {
+        StoredValue::Warn(DailyGift::kLastDayKey, StoredValue::Quoted(stored),
+                          "is not a calendar day (YYYY-MM-DD)", "no claim yet");
+        PreferenceStore::DeleteKey(DailyGift::kLastDayKey);
+    }
+    return day;
 }
 
 }  // namespace
@@ -27,9 +39,14 @@ int DailyGift::Reward(int day) {
 }
 
 int DailyGift::LastStreakDay() {
-    if (!LastClaim()) return 0;
+    if (!LastClaim() || !PreferenceStore::HasKey(kStreakKey)) return 0;
     const int s = PreferenceStore::GetInt(kStreakKey, 0);
-    return s >= 1 && s <= kLongestStreak ? s : 0;
+    if (s >= 1 && s <= kLongestStreak) return s;
+    StoredValue::Warn(kStreakKey, std::to_string(s),
+                      "is not a streak day (1 to " + std::to_string(kLongestStreak) + ")",
+                      "no streak (the next gift is day 1)");
+    PreferenceStore::DeleteKey(kStreakKey);
+    return 0;
 }
 
 bool DailyGift::Available(CalendarDay today) {

@@ -6,7 +6,8 @@
 // streak day ("DailyGiftStreak", 1 to 7); a claim writes both and the new
 // balance in one store commit. A clock set back before the last claim offers
 // nothing until that day has passed again, so no day pays twice; stored
-// values that make no sense count as no claim yet.
+// values that make no sense count as no claim yet (with one warning, and are
+// removed from the store).
 #include "game/daily_gift/calendar_day.h"
 #include "platform/core/event.h"
 

@@ -1,6 +1,7 @@
 #include "game/pause/steering_sensitivity.h"
 
 #include "game/ball/ball_movement.h"
+#include "game/progress/stored_value.h"
 #include "platform/core/prefs.h"
 #include "platform/core/reflect.h"
 
@@ -10,7 +11,13 @@ GLOOPA_COMPONENT(SteeringSensitivity, "SteeringSensitivity") {}
 
 int SteeringSensitivity::Step() {
     const int s = platform::PreferenceStore::GetInt(kKey, kNormal);
-    return s >= 0 && s < kSteps ? s : kNormal;
+    if (s >= 0 && s < kSteps) return s;
+    // Warned once, then the step used instead is stored in its place.
+    StoredValue::Warn(kKey, std::to_string(s),
+                      "is not a steering step (0 to " + std::to_string(kSteps - 1) + ")",
+                      std::to_string(kNormal) + " (" + Name(kNormal) + ")");
+    platform::PreferenceStore::SetInt(kKey, kNormal);
+    return kNormal;
 }
 
 void SteeringSensitivity::SetStep(int step) {

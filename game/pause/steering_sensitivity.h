@@ -15,7 +15,8 @@ class SteeringSensitivity : public platform::Component {
     static constexpr int kSteps = 3;
     static constexpr int kNormal = 1;
 
-    /// The stored step, 0..2 (a stored value out of range reads as normal).
+    /// The stored step, 0..2 (a stored value out of range reads as normal, with
+    /// one warning, and normal is stored in its place).
     static int Step();
     static void SetStep(int step);
     /// The factor a step scales the authored sensibility by.

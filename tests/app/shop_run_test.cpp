@@ -1,9 +1,13 @@
 // The bot's shop visit in the real executable: on a profile with coins it
 // buys and wears the cheapest skin and plays on, leaving the balance, the
 // ownership and the analytics spend row in the stores; and runs killed at
-// every frame around the purchase leave coins and ownership consistent.
+// every frame around the purchase, or right after any commit of the store,
+// leave coins and ownership consistent, and a relaunch plays on from there.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <map>
+#include <set>
 
 #include "gloopa_process.h"
 #include "platform/core/prefs.h"
@@ -153,4 +157,62 @@ TEST_F(ShopRuns, AKillAtAnyFrameAroundThePurchaseLeavesBothCoinsAndOwnershipOrNe
     }
     EXPECT_GT(before, 0);
     EXPECT_GT(after, 0);
+}
+
+TEST_F(ShopRuns, AKillAfterAnyCommitLeavesThePurchaseWholeOrNotMadeAndARelaunchPlaysOn) {
+    // Prices in assets/data/shop.json of the skins 100 coins buy one after the other.
+    const std::map<std::string, int> prices = {{"bubblegum", 20}, {"sky", 40}};
+    // A run that ends before the first level's win: the purchase is its only payment.
+    const std::string shortRun = Args() + " --max-seconds 12";
+    Profile(100);
+    const GloopaRun whole = Run(shortRun);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    ASSERT_EQ(whole.Summary().value("won", -1), 0);
+    const Stored bought = ReadPrefs(data() / "prefs.db");
+    ASSERT_EQ(bought.coins, 80);
+    ASSERT_EQ(bought.owned, "bubblegum");
+
+    int killPoints = 0, afterPurchase = 0;
+    for (int k = 1; k <= 40; ++k) {
+        Profile(100);
+        const GloopaRun r = Run(shortRun + " --crash-after-commit " + std::to_string(k));
+        if (r.signal != SIGKILL) {
+            // Fewer than k commits: the run went to its end.
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            break;
+        }
+        ++killPoints;
+        const Stored s = ReadPrefs(data() / "prefs.db");
+        EXPECT_TRUE(s.intact) << k;
+        const bool none = s.coins == 100 && s.owned.empty() && s.equipped.empty();
+        const bool both = s.coins == 80 && s.owned == "bubblegum" && s.equipped == "bubblegum";
+        ASSERT_TRUE(none || both) << "killed after commit " << k << ": " << s.coins << " coins, owned '"
+                                  << s.owned << "', worn '" << s.equipped << "'";
+        afterPurchase += both;
+
+        // The relaunch buys the cheapest skin it does not own yet and wins a
+        // level: the balance is what the profile had, less exactly what the
+        // owned skins cost, plus the level's coins.
+        const GloopaRun again = Run(Args() + " --levels 1");
+        ASSERT_EQ(again.exitCode, 0) << again.err;
+        const auto summary = again.Summary();
+        EXPECT_EQ(summary.value("won", -1), 1) << "relaunched after the kill at commit " << k;
+        const Stored next = ReadPrefs(data() / "prefs.db");
+        int paid = 0;
+        std::set<std::string> ids;
+        std::istringstream list(next.owned);
+        for (std::string id; std::getline(list, id, ',');) {
+            ASSERT_EQ(prices.count(id), 1u) << "owned '" << next.owned << "'";
+            EXPECT_TRUE(ids.insert(id).second) << "bought twice: " << id;
+            paid += prices.at(id);
+        }
+        EXPECT_EQ(next.owned, both ? "bubblegum,sky" : "bubblegum")
+            << "relaunched after the kill at commit " << k;
+        EXPECT_EQ(next.coins, 100 - paid + summary.value("collected", -1000)) << k;
+        EXPECT_EQ(next.coins, summary.value("coins", -1)) << k;
+    }
+    std::cout << killPoints << " kill points, the purchase was in at " << afterPurchase << " of them\n";
+    RecordProperty("kill_points", killPoints);
+    EXPECT_GT(afterPurchase, 0);
+    EXPECT_GT(killPoints, afterPurchase) << "some kills came before the purchase";
 }

@@ -1,9 +1,11 @@
 // Odd values in the preference store, as a hand-edited file or a save from a
-// build with other chapters leaves them, in each of the three flows: each is
-// checked where it is read and becomes the nearest valid one with one warning
-// naming the key and the value; the level is played and won by the bot, and
-// what is saved after the win is the advance from that valid position. Sums
-// at the int limit stop there.
+// build with other chapters or skins leaves them, in each of the three flows:
+// each is checked where it is read and becomes the valid one used instead
+// with one warning naming the key and the value; the level is played and won
+// by the bot, and what is saved after the win is the advance from that valid
+// position. Sums at the int limit stop there. The progress keys, the steering
+// setting, the worn and owned skins and the daily gift's keys (with the bot's
+// claim on a fixed day) are all in the table.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -22,12 +24,16 @@ using Values = std::map<std::string, std::string>;
 
 struct OddCase {
     const char* name;
-    const char* sceneFlag;
+    /// The flow, and any visit of the bot before the level.
+    const char* flags;
     Values stored;
     /// The start of the one warning expected ("" for a value that is valid).
     std::string warning;
     /// What is saved after one won level.
     Values after;
+    /// The odd value stays in the store (it may be valid for another build),
+    /// so the next start warns of it once again.
+    bool kept = false;
 };
 
 void PrintTo(const OddCase& c, std::ostream* os) { *os << c.name; }
@@ -60,6 +66,7 @@ Values Main(Values odd) {
 std::vector<OddCase> Cases() {
     const char* game = "--scene Game";
     const char* mono = "--scene GameMono";
+    const char* gift = "--gift --clock 2026-12-25";
     return {
         // The scene-per-level flow (chapters of 3 and 2 slots, a looping chapter of 3).
         {"GameSlotBelowZero",
@@ -174,6 +181,68 @@ std::vector<OddCase> Cases() {
          {{"CurrentLevel", "32"}}},
         {"MainCurrencyAtIntMax", "", Main({{"Currency", kMax}}), "", {{"Currency", kMax}}},
         {"MainCurrencyBelowZero", "", Main({{"Currency", "-100"}}), "Stored \"Currency\" -100 ", {}},
+        // The steering setting (0 to 2) reads as normal.
+        {"MainSteeringStepPastHigh",
+         "",
+         Main({{"SteeringSensitivity", "7"}}),
+         "Stored \"SteeringSensitivity\" 7 ",
+         {{"SteeringSensitivity", "1"}}},
+        {"GameSteeringStepBelowLow",
+         game,
+         Multi({{"SteeringSensitivity", "-1"}}),
+         "Stored \"SteeringSensitivity\" -1 ",
+         {{"SteeringSensitivity", "1"}}},
+        // The ball wears the free first skin instead of a worn one that is
+        // not on sale or not owned, and a bought id this build does not sell
+        // is ignored; both stay in the store for a build that sells them.
+        {"MonoWornSkinNotOnSale",
+         mono,
+         Mono({{"ShopEquippedSkin", "\"dragon\""}}),
+         "Stored \"ShopEquippedSkin\" \"dragon\" is not a skin on sale (kept in the store); using \"lime\" "
+         "instead.",
+         {{"ShopEquippedSkin", "\"dragon\""}},
+         true},
+        {"MainWornSkinNotOwned",
+         "",
+         Main({{"ShopEquippedSkin", "\"sky\""}, {"ShopOwnedSkins", "\"bubblegum\""}}),
+         "Stored \"ShopEquippedSkin\" \"sky\" is not an owned skin",
+         {{"ShopEquippedSkin", "\"sky\""}, {"ShopOwnedSkins", "\"bubblegum\""}},
+         true},
+        {"MainOwnedSkinNotOnSale",
+         "",
+         Main({{"ShopOwnedSkins", "\"dragon,bubblegum\""}, {"ShopEquippedSkin", "\"bubblegum\""}}),
+         "Stored \"ShopOwnedSkins\" \"dragon,bubblegum\" ",
+         {{"ShopOwnedSkins", "\"dragon,bubblegum\""}, {"ShopEquippedSkin", "\"bubblegum\""}},
+         true},
+        // The daily gift: a streak day outside 1 to 7 starts the streak again,
+        // a last day that is not a day counts as no claim yet; the bot's claim
+        // then pays day 1.
+        {"MainGiftStreakPastTheWeek",
+         gift,
+         Main({{"DailyGiftLastDay", "\"2026-12-24\""}, {"DailyGiftStreak", "99"}}),
+         "Stored \"DailyGiftStreak\" 99 ",
+         {{"DailyGiftLastDay", "\"2026-12-25\""}, {"DailyGiftStreak", "1"}}},
+        {"MainGiftStreakZero",
+         gift,
+         Main({{"DailyGiftLastDay", "\"2026-12-24\""}, {"DailyGiftStreak", "0"}}),
+         "Stored \"DailyGiftStreak\" 0 ",
+         {{"DailyGiftLastDay", "\"2026-12-25\""}, {"DailyGiftStreak", "1"}}},
+        {"MainGiftLastDayNotADay",
+         gift,
+         Main({{"DailyGiftLastDay", "\"yesterday\""}, {"DailyGiftStreak", "3"}}),
+         "Stored \"DailyGiftLastDay\" \"yesterday\" ",
+         {{"DailyGiftLastDay", "\"2026-12-25\""}, {"DailyGiftStreak", "1"}}},
+        {"MainGiftLastDayNotInTheCalendar",
+         gift,
+         Main({{"DailyGiftLastDay", "\"2026-02-30\""}, {"DailyGiftStreak", "2"}}),
+         "Stored \"DailyGiftLastDay\" \"2026-02-30\" ",
+         {{"DailyGiftLastDay", "\"2026-12-25\""}, {"DailyGiftStreak", "1"}}},
+        // Unclaimed: the start screen's gift button reads the day every frame.
+        {"MainGiftLastDayNotADayUnclaimed",
+         "",
+         Main({{"DailyGiftLastDay", "\"soon\""}}),
+         "Stored \"DailyGiftLastDay\" \"soon\" ",
+         {}},
     };
 }
 
@@ -201,7 +270,7 @@ TEST_P(OddStoredValue, BecomesTheNearestValidOneWithOneWarningAndTheLevelIsWon) 
                 p->SetInt(k, static_cast<int>(std::stoll(v)));
         }
     }
-    const GloopaRun r = Run(std::string("--headless --autoplay --levels 1 --max-seconds 120 ") + c.sceneFlag +
+    const GloopaRun r = Run(std::string("--headless --autoplay --levels 1 --max-seconds 120 ") + c.flags +
                             " --data-dir " + data.string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const nlohmann::json j = r.Summary();
@@ -221,12 +290,16 @@ TEST_P(OddStoredValue, BecomesTheNearestValidOneWithOneWarningAndTheLevelIsWon) 
     EXPECT_GE(p->GetInt("Currency", -1), 0);
     EXPECT_EQ(p->GetInt("Currency", -1), j["coins"].get<int>()) << "the balance saved is the one shown";
 
-    // The next start reads what was saved: nothing odd is left to warn about.
-    const GloopaRun again = Run(std::string("--headless --autoplay --levels 1 --max-seconds 120 ") +
-                                c.sceneFlag + " --data-dir " + data.string());
+    // The next start reads what was saved: nothing odd is left to warn about,
+    // unless the odd value was kept.
+    const GloopaRun again = Run(std::string("--headless --autoplay --levels 1 --max-seconds 120 ") + c.flags +
+                                " --data-dir " + data.string());
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.Summary()["won"], 1);
-    EXPECT_EQ(CountLines(again.err, "[warning] Stored \""), 0) << again.err;
+    EXPECT_EQ(CountLines(again.err, "[warning] Stored \""), c.kept ? 1 : 0) << again.err;
+    if (c.kept) {
+        EXPECT_EQ(CountLines(again.err, "[warning] " + c.warning), 1) << again.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OddStoredValue, ::testing::ValuesIn(Cases()),

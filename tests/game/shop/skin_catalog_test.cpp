@@ -108,6 +108,21 @@ TEST(SkinCatalog, AFileWithoutAFreeFirstSkinOrWithoutAListStillHasTheClassicLook
     ASSERT_EQ(a.skins().size(), 1u);
     EXPECT_EQ(a.Default().price, 0);
 
+    // Every paid skin before the first free one is left out, one error each;
+    // the free one leads and the paid skins after it stay on sale.
+    errors.clear();
+    nlohmann::json paid1 = paid, paid2 = paid, after = paid;
+    paid1["id"] = "paid1";
+    paid2["id"] = "paid2";
+    after["id"] = "after";
+    const SkinCatalog c = SkinCatalog::FromJson({{"skins", {paid1, paid2, Free(), after}}}, kFile, errors);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind(std::string(kFile) + "#/skins/0/price: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1].rfind(std::string(kFile) + "#/skins/1/price: ", 0), 0u) << errors[1];
+    ASSERT_EQ(c.skins().size(), 2u);
+    EXPECT_EQ(c.Default().id, "lime");
+    EXPECT_EQ(c.skins()[1].id, "after");
+
     errors.clear();
     const SkinCatalog b = SkinCatalog::FromJson({{"skin", 3}}, kFile, errors);
     ASSERT_EQ(errors.size(), 1u);
