@@ -89,7 +89,7 @@ class SdlAudioOutput : public AudioOutput {
             }
             {
                 std::lock_guard lock(mutex_);
-                draining_ = true;
+                draining_ = closing_ = true;
             }
             ready_.notify_all();
             SDL_CloseAudioDevice(device_);
@@ -116,8 +116,13 @@ class SdlAudioOutput : public AudioOutput {
         // The game's frames are the clock: wait for them however late they come
         // (a loaded machine, a music loop rendered at a load), so no silence is
         // ever put into the stream; only the drain at close ends the wait.
+        // Once the game's last samples are out, nothing more is written until
+        // the device closes (the disk driver would otherwise keep writing
+        // silence after the run for as long as the close takes to come).
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return draining_ || fifo_.size() >= static_cast<size_t>(count); });
+        ready_.wait(lock, [&] {
+            return closing_ || fifo_.size() >= static_cast<size_t>(count) || (draining_ && !fifo_.empty());
+        });
         const int have = static_cast<int>(std::min(fifo_.size(), static_cast<size_t>(count)));
         std::copy(fifo_.begin(), fifo_.begin() + have, out);
         fifo_.erase(fifo_.begin(), fifo_.begin() + have);
@@ -138,7 +143,8 @@ class SdlAudioOutput : public AudioOutput {
     std::mutex mutex_;
     std::condition_variable ready_, drained_;
     std::deque<int16_t> fifo_;
-    bool draining_ = false;
+    bool draining_ = false;  // the game is done: what is left is played out
+    bool closing_ = false;   // the device is closing: the callback fills without waiting
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -156,8 +157,10 @@ TEST_F(DiskAudioRun, ThreeLevelsEachMomentStartsItsEffectOverMusic) {
         EXPECT_TRUE(heard || levelOver(b.t)) << "bounce at " << b.t;
     }
     ExpectEveryEffectHeard();
-    // The music plays under all of it: no quiet half second once it has faded in.
-    const double end = static_cast<double>(samples.size()) / kRate;
+    // The music plays under all of it: no quiet half second once it has faded in,
+    // up to the run's last traced moment (the stream follows game time; what a
+    // device writes after the run is no part of the game).
+    const double end = std::min(static_cast<double>(samples.size()) / kRate, trace.back().t);
     ASSERT_GT(end, 40);
     for (double t = 1.0; t + 0.5 < end; t += 0.5) EXPECT_GT(Rms(t, t + 0.5), 300) << "quiet at " << t;
 }
@@ -182,7 +185,9 @@ TEST_F(DiskAudioRun, BreakingFloorsAndNearbyFireWarmUpsSound) {
             for (const TraceLine& l : Lines(c.event)) raised |= l.frame == p.frame;
             EXPECT_TRUE(raised) << c.clip << " at " << p.t;
         }
-        if (std::string(c.clip) == "floor_break") EXPECT_EQ(played.size(), Lines(c.event).size());
+        if (std::string(c.clip) == "floor_break") {
+            EXPECT_EQ(played.size(), Lines(c.event).size());
+        }
         ExpectEveryEffectHeard();
     }
 }
