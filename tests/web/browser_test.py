@@ -105,6 +105,15 @@ def level_scene(page, start=0):
     return trace(page.console, i, i + 1)[0]["args"][0]
 
 
+def start_screen_up(page, start=0):
+    """Waits for a level scene and its first stage, and a moment for the start screen to show: the scene."""
+    scene = level_scene(page, start)
+    page.wait_console(lambda l: is_event(l, "Stage.OnStageStarted"), LOAD_TIMEOUT,
+                      "first stage starting (Stage.OnStageStarted)", start)
+    time.sleep(0.5)
+    return scene
+
+
 def no_page_errors(page):
     check(not page.errors, "uncaught errors in the page:\n    " + "\n    ".join(page.errors[:5]))
 
@@ -131,9 +140,7 @@ def touch_drag_steers(ctx):
     """A tap starts the level; a sideways drag of one finger steers the ball."""
     with Chromium() as browser:
         page = browser.new_page(ctx.url("trace=1"), phone=True)
-        level_scene(page)
-        page.wait_console(lambda l: is_event(l, "Stage.OnStageStarted"), LOAD_TIMEOUT,
-                          "first stage starting (Stage.OnStageStarted)")
+        start_screen_up(page)
         # The canvas is drawn at the phone's pixel ratio.
         size = page.evaluate("(() => { const c = document.querySelector('canvas');"
                              " return c && [c.width, c.height, c.clientWidth, c.clientHeight,"
@@ -144,7 +151,6 @@ def touch_drag_steers(ctx):
         check(abs(w - cw * dpr) <= 2 and abs(h - ch * dpr) <= 2,
               f"canvas backing store {w}x{h} for {cw}x{ch} CSS px at ratio {dpr}: not sharp")
 
-        time.sleep(0.5)  # the start screen is up
         n = len(page.console)
         x, y = PHONE["width"] / 2, PHONE["height"] * 0.6
         touch(page, "touchStart", [(x, y, 1)])
@@ -321,10 +327,7 @@ def first_tap_starts_sound_and_switches_mute(ctx):
     with Chromium(audio_needs_gesture=True) as browser:
         page = browser.new_page(phone=True, scale=PLAY_SCALE, init_script=AUDIO_PROBE)
         page.navigate(ctx.url("trace=1"))
-        level_scene(page)
-        page.wait_console(lambda l: is_event(l, "Stage.OnStageStarted"), LOAD_TIMEOUT,
-                          "first stage starting (Stage.OnStageStarted)")
-        time.sleep(0.5)
+        start_screen_up(page)
         state = "(() => { const c = Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : 'none'; })()"
         before = page.evaluate(state)
         check(before == "suspended", f"the audio context is '{before}' before any tap, not 'suspended'")
@@ -357,10 +360,7 @@ def first_tap_starts_sound_and_switches_mute(ctx):
         # The switches are kept: after a reload SOUND turns the effects back on, and the bounces are heard.
         n = len(page.console)
         page.navigate(ctx.url("trace=1"))
-        level_scene(page, n)
-        page.wait_console(lambda l: is_event(l, "Stage.OnStageStarted"), LOAD_TIMEOUT,
-                          "first stage starting after the reload", n)
-        time.sleep(0.5)
+        start_screen_up(page, n)
         tap(page, *canvas_point(page, *SOUND_SWITCH))
         prefs = wait_saved(page, "SoundMuted", 0)
         check(prefs.get("SoundMuted") == 0 and prefs.get("Music") == 0,
@@ -380,9 +380,7 @@ def rotation_refits_the_canvas_and_the_ui(ctx):
     where the re-laid start screen now puts it."""
     with Chromium() as browser:
         page = browser.new_page(ctx.url("trace=1"), phone=True)
-        level_scene(page)
-        page.wait_console(lambda l: is_event(l, "Stage.OnStageStarted"), LOAD_TIMEOUT,
-                          "first stage starting (Stage.OnStageStarted)")
+        start_screen_up(page)
         sizes = ("(() => { const c = document.querySelector('canvas');"
                  " return [c.width, c.height, c.clientWidth, c.clientHeight, devicePixelRatio,"
                  " scrollX, scrollY]; })()")
@@ -436,10 +434,7 @@ def refused_store_plays_from_memory(ctx):
     with Chromium() as browser:
         page = browser.new_page(phone=True, scale=PLAY_SCALE, init_script=REFUSED_STORE)
         page.navigate(ctx.url("trace=1"))
-        level_scene(page)
-        page.wait_console(lambda l: is_event(l, "Stage.OnStageStarted"), LOAD_TIMEOUT,
-                          "first stage starting (Stage.OnStageStarted)")
-        time.sleep(0.5)
+        start_screen_up(page)
         n = len(page.console)
         tap(page, *canvas_point(page, *SOUND_SWITCH))  # a store commit, in memory
         tap(page, *canvas_point(page, 0.5, 0.4))
