@@ -9,6 +9,7 @@ why the protocol and not WebDriver).
   - a tab closed right after the first win's coins are credited keeps the win
     and the coins;
   - a screenshot of the page at play time shows the game;
+  - with two fingers down, the first steers and the second neither steers nor blocks;
   - a browser that refuses IndexedDB gets one warning and a game that plays;
   - turned to landscape, the canvas refits and a tap lands on the re-laid switch;
   - a browser that refuses WebGL 2 to pages gets the page's message, not a
@@ -413,6 +414,48 @@ def rotation_refits_the_canvas_and_the_ui(ctx):
         check((sx, sy) == (0, 0), f"the page scrolled to {sx},{sy}")
         no_page_errors(page)
         return f"canvas {portrait[2]}x{portrait[3]} -> {cw}x{ch} CSS px, backing store {w}x{h}; SOUND tapped"
+
+
+def drag_moves(page, fingers, moving, dx=10, steps=15):
+    """Puts `fingers` [(x, y, id)] down one after another, drags finger `moving` sideways by dx a step
+    while the others rest, lifts them all: the |OnBallMove| values traced meanwhile."""
+    n = len(page.console)
+    down = []
+    for f in fingers:
+        down.append(f)
+        touch(page, "touchStart", list(down))
+        time.sleep(0.05)
+    for k in range(1, steps + 1):
+        time.sleep(1 / 30)
+        touch(page, "touchMove", [(x + dx * k, y, i) if i == moving else (x, y, i) for x, y, i in down])
+    time.sleep(0.1)
+    touch(page, "touchEnd", [])
+    time.sleep(0.3)
+    return [abs(float(e["args"][0])) for e in trace(page.console, n) if e["event"] == "BallMovement.OnBallMove"]
+
+
+@test
+def two_fingers_steer_by_the_first(ctx):
+    """With two fingers down the one that pressed first steers; the other neither steers nor blocks it."""
+    with Chromium() as browser:
+        page = browser.new_page(ctx.url("trace=1"), phone=True, scale=PLAY_SCALE)
+        start_screen_up(page)
+        n = len(page.console)
+        tap(page, *canvas_point(page, 0.5, 0.4))
+        page.wait_console(lambda l: is_event(l, "BallMovement.OnBallFirstBounce"), 30,
+                          "the ball's first bounce (BallMovement.OnBallFirstBounce)", n)
+        y = PHONE["height"] * 0.6
+        first, second = (PHONE["width"] * 0.3, y, 3), (PHONE["width"] * 0.7, y + 80, 4)
+        steered = drag_moves(page, [first, second], moving=3)
+        check(steered and max(steered) > 1,
+              f"the first finger's drag with a second finger resting gave |OnBallMove| up to "
+              f"{max(steered, default=0):.3f} over {len(steered)} events")
+        resting = drag_moves(page, [first, second], moving=4)
+        check(not resting or max(resting) < 0.5,
+              f"the second finger's drag steered while the first rested: |OnBallMove| up to {max(resting):.3f}")
+        no_page_errors(page)
+        return (f"first finger steers (|OnBallMove| up to {max(steered):.2f}), the second does not "
+                f"(up to {max(resting, default=0):.2f})")
 
 
 # IndexedDB as a private window may give it: every open fails.
