@@ -39,6 +39,37 @@ Module['gloopaStats'] = Module['gloopaStats'] || {
     known = null;  // the next write-back compares with IndexedDB itself
   }
 
+  // IDBFS.reconcile asks for the puts at once, but leaves the transaction to
+  // commit by itself once the page's task has ended and every put has come
+  // back to the page: a tab closed meanwhile (a slow phone, a busy machine)
+  // aborts it and the win is lost. So the transaction it opens is caught and
+  // told to commit as soon as the puts are in.
+  function writeBack(local, db, callback) {
+    var opened = null;
+    var open = db.transaction;
+    db.transaction = function () { return (opened = open.apply(db, arguments)); };
+    try {
+      IDBFS.reconcile(local, {type: 'remote', db: db, entries: known}, callback);
+    } finally {
+      delete db.transaction;  // back to IDBDatabase's own
+    }
+    if (opened && typeof opened.commit === 'function') {
+      try { opened.commit(); } catch (e) { /* already committing: nothing to ask */ }
+    }
+  }
+
+  // IDBFS tells a changed file by its time of change, to the millisecond: a
+  // file written again within the millisecond of a write-back would look
+  // unchanged to the next one. Such entries are kept as not yet written.
+  function settled(entries) {
+    var now = Date.now(), out = {};
+    Object.keys(entries).forEach(function (path) {
+      var e = entries[path];
+      out[path] = now - e['timestamp'].getTime() > 1 ? e : {'timestamp': new Date(-1)};
+    });
+    return out;
+  }
+
   Module['gloopaSyncSaves'] = function () {
     if (stats.storeRefused || typeof FS === 'undefined' || !loaded) return;
     if (!known) {
@@ -49,7 +80,7 @@ Module['gloopaStats'] = Module['gloopaStats'] || {
         if (err) return writeFailed(err);
         stats.savesWritten++;
         var mount = FS.lookupPath(DATA).node.mount;
-        IDBFS.getLocalSet(mount, function (e, local) { if (!e && !known) known = local.entries; });
+        IDBFS.getLocalSet(mount, function (e, local) { if (!e && !known) known = settled(local.entries); });
       });
       return;
     }
@@ -59,12 +90,12 @@ Module['gloopaStats'] = Module['gloopaStats'] || {
       IDBFS.getDB(mount.mountpoint, function (err, db) {  // open since the load: answers at once
         if (err) return writeFailed(err);
         pending++;
-        IDBFS.reconcile(local, {type: 'remote', db: db, entries: known}, function (err) {
+        writeBack(local, db, function (err) {
           pending--;
           if (err) writeFailed(err);
           else stats.savesWritten++;
         });
-        known = local.entries;
+        known = settled(local.entries);
       });
     });
   };
