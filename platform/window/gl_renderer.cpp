@@ -385,14 +385,6 @@ void GlRenderer::EndWorldUi() {
     glDisable(GL_DEPTH_TEST);
 }
 
-namespace {
-// A disc sprite (shadow or particle) is drawn inside the unit circle of its
-// -1..1 coordinates and discards the rest, so one triangle round that circle
-// draws the same pixels as a square of two: half the triangles to set up.
-constexpr float kSqrt3 = 1.7320508f;
-constexpr Vec2 kDiscCover[3] = {{0.f, 2.f}, {-kSqrt3, -1.f}, {kSqrt3, -1.f}};
-}  // namespace
-
 void GlRenderer::Draw(const FrameDrawList& list, int width, int height) {
     drawCalls_ = 0;
     vertices_ = 0;
@@ -441,8 +433,10 @@ void GlRenderer::Draw(const FrameDrawList& list, int width, int height) {
         const Vec3 b = math::Cross(n, t);
         const Vec3 c = s.center + n * 0.02f;
         const Color col(0.08f, 0.06f, 0.22f, s.alpha);
-        auto v = [&](Vec2 q) { return SoftVertex{c + (t * q.x + b * q.y) * s.radius, q, col, 1.f}; };
-        scratch_.insert(scratch_.end(), {v(kDiscCover[0]), v(kDiscCover[1]), v(kDiscCover[2])});
+        auto v = [&](float x, float y) {
+            return SoftVertex{c + (t * x + b * y) * s.radius, Vec2(x, y), col, 1.f};
+        };
+        scratch_.insert(scratch_.end(), {v(-1, -1), v(1, -1), v(1, 1), v(-1, -1), v(1, 1), v(-1, 1)});
     }
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -4.f);
@@ -463,10 +457,10 @@ void GlRenderer::Draw(const FrameDrawList& list, int width, int height) {
     const Vec3 right(view[0][0], view[1][0], view[2][0]), up(view[0][1], view[1][1], view[2][1]);
     for (const BillboardDraw& p : list.particles) {
         const float h = p.size * 0.5f;
-        auto v = [&](Vec2 q) {
-            return SoftVertex{p.position + (right * q.x + up * q.y) * h, q, p.color, 0.f};
+        auto v = [&](float x, float y) {
+            return SoftVertex{p.position + (right * x + up * y) * h, Vec2(x, y), p.color, 0.f};
         };
-        scratch_.insert(scratch_.end(), {v(kDiscCover[0]), v(kDiscCover[1]), v(kDiscCover[2])});
+        scratch_.insert(scratch_.end(), {v(-1, -1), v(1, -1), v(1, 1), v(-1, -1), v(1, 1), v(-1, 1)});
     }
     DrawSoft(scratch_, list);
 
