@@ -10,11 +10,14 @@
 #include <epoxy/gl.h>
 #include <time.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/gfx/draw_list.h"
+#include "platform/gfx/mesh.h"
 #include "platform/gfx/renderer.h"
 #include "platform/setup/world_setup.h"
 #include "platform/window/gl_renderer.h"
@@ -57,6 +60,32 @@ struct GlWindow {
         SDL_Quit();
     }
 };
+
+// Indices each mesh of the last frame's draw list sent, summed by mesh and
+// detail, printed once a run to show where a frame's vertex work goes.
+void PrintMeshBreakdown(const char* scene, const FrameDrawList& list) {
+    struct Row {
+        int copies = 0;
+        long long indices = 0;
+    };
+    std::map<std::string, Row> rows;
+    std::map<std::pair<uint64_t, MeshDetail>, long long> sizes;
+    for (const auto* draws : {&list.opaque, &list.transparent})
+        for (const MeshDraw& d : *draws) {
+            auto [it, added] = sizes.try_emplace({d.mesh.Key(), d.detail}, 0);
+            if (added) it->second = static_cast<long long>(BuildMesh(d.mesh, d.detail).indices.size());
+            std::string name = std::string(TraceName(d.mesh.kind)) +
+                               (d.detail == MeshDetail::Coarse ? " coarse" : "") +
+                               (d.shader == ShaderKind::Jelly ? " jelly" : "");
+            if (d.mesh.kind == MeshKind::RingTile) name += " " + std::to_string(d.mesh.Key() >> 8);
+            Row& r = rows[name];
+            ++r.copies;
+            r.indices += it->second;
+        }
+    std::fprintf(stderr, "%s: indices by mesh in the draw list\n", scene);
+    for (const auto& [name, r] : rows)
+        std::fprintf(stderr, "  %-36s %3d x  %6lld\n", name.c_str(), r.copies, r.indices);
+}
 
 void WindowFrame(benchmark::State& state, const char* scene) {
     Log::SetStderrLevel(LogType::Error);
@@ -110,6 +139,9 @@ void WindowFrame(benchmark::State& state, const char* scene) {
             meshes += static_cast<long long>(list.opaque.size() + list.transparent.size());
             glFinish();  // the rasteriser's share, untimed
         }
+        static std::map<std::string, bool> printed;
+        if (!printed[scene]) PrintMeshBreakdown(scene, list);
+        printed[scene] = true;
         const double n = static_cast<double>(state.iterations());
         state.counters["world_ms"] = worldS / n * 1e3;
         state.counters["drawlist_ms"] = buildS / n * 1e3;

@@ -31,7 +31,12 @@ void main() {
 #endif
 #ifdef INSTANCED
     mat4 model = aModel;
-    mat3 normalMatrix = transpose(inverse(mat3(aModel)));
+    // The inverse transpose up to scale, which the normalize below takes out: the
+    // cofactors, three cross products instead of a full inverse per vertex. The
+    // determinant's sign keeps normals outward under a mirroring scale.
+    mat3 m = mat3(aModel);
+    vec3 c0 = cross(m[1], m[2]);
+    mat3 normalMatrix = mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * (dot(m[0], c0) < 0.0 ? -1.0 : 1.0);
     vColor = aColor;
 #else
     mat4 model = uModel;

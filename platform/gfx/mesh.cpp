@@ -77,6 +77,10 @@ struct Builder {
     /// A flat annulus (or disc when r0 == 0) at height y facing +Y or -Y.
     void Ring(float r0, float r1, float y, bool up, int segs, float a0, float a1) {
         const Vec3 n(0, up ? 1 : -1, 0);
+        if (r0 <= 0) {
+            Disc(r1, y, n, segs, a0, a1);
+            return;
+        }
         const uint32_t base = static_cast<uint32_t>(m.vertices.size());
         for (int i = 0; i <= segs; ++i) {
             const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(segs);
@@ -88,6 +92,24 @@ struct Builder {
         for (int i = 0; i < segs; ++i) {
             const uint32_t a = base + 2 * static_cast<uint32_t>(i);
             Quad(a, a + 2, a + 3, a + 1, n);
+        }
+    }
+    /// A flat disc as a fan round one centre vertex: a ring of quads would hold
+    /// a zero-area triangle per segment at the centre, shaded and then dropped.
+    void Disc(float r, float y, Vec3 n, int segs, float a0, float a1) {
+        const uint32_t centre = Vertex(Vec3(0, y, 0), n, {0.5f, 0.5f});
+        for (int i = 0; i <= segs; ++i) {
+            const float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(segs);
+            const Vec3 dir(std::sin(a), 0, std::cos(a));
+            Vertex(dir * r + Vec3(0, y, 0), n, Vec2(dir.x, dir.z) * 0.5f + 0.5f);
+        }
+        for (uint32_t i = 0; i < static_cast<uint32_t>(segs); ++i) {
+            uint32_t b = centre + 1 + i, c = b + 1;
+            const auto& v = m.vertices;
+            if (glm::dot(glm::cross(v[b].position - v[centre].position, v[c].position - v[centre].position),
+                         n) < 0)
+                std::swap(b, c);
+            Tri(centre, b, c);
         }
     }
 };

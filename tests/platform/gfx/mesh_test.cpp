@@ -22,18 +22,23 @@ void ExpectWellFormed(const MeshData& m, const char* what) {
     ASSERT_EQ(m.indices.size() % 3, 0u) << what;
     for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size()) << what;
     for (const auto& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.f, 1e-4f) << what;
-    int facingWrong = 0, real = 0;
+    int facingWrong = 0, real = 0, empty = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
         const auto& a = m.vertices[m.indices[i]];
         const auto& b = m.vertices[m.indices[i + 1]];
         const auto& c = m.vertices[m.indices[i + 2]];
         const Vec3 n = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::length(n) < 1e-7f) continue;  // a sliver at a cone tip
+        if (glm::length(n) < 1e-7f) {
+            ++empty;
+            continue;
+        }
         ++real;
         if (glm::dot(n, a.normal + b.normal + c.normal) <= 0) ++facingWrong;
     }
     EXPECT_GT(real, 0) << what;
     EXPECT_EQ(facingWrong, 0) << what << ": triangles wound against their normals";
+    // A triangle without area draws nothing yet still costs vertex work.
+    EXPECT_EQ(empty, 0) << what << ": triangles without area";
 }
 
 }  // namespace
