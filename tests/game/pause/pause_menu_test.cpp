@@ -52,6 +52,16 @@ struct PausedLevel : game_testing::ShippedScenesFixture {
         return o && o->activeInHierarchy();
     }
     platform::Vec3 BallAt() { return BallMovement::Instance()->transform()->position(); }
+    /// A sideways swipe below the pause card, where a player would steer, then half a second.
+    void SwipeBelowTheCard() {
+        Press(100, 120);
+        for (int i = 1; i <= 30; ++i) {
+            Drag(100.f + 10.f * static_cast<float>(i), 120);
+            Frames(1);
+        }
+        Release(400, 120);
+        Frames(30);
+    }
 };
 
 }  // namespace
@@ -69,14 +79,7 @@ TEST_F(PausedLevel, PauseFreezesTheGameAndIgnoresTheFingerUntilResume) {
     const platform::Vec3 at = BallAt();
     const double t = platform::Time::time();
     raised.clear();
-    // A swipe below the pause card, where a player would steer.
-    Press(100, 120);
-    for (int i = 1; i <= 30; ++i) {
-        Drag(100.f + 10.f * static_cast<float>(i), 120);
-        Frames(1);
-    }
-    Release(400, 120);
-    Frames(30);
+    SwipeBelowTheCard();
     EXPECT_EQ(BallAt(), at);
     EXPECT_DOUBLE_EQ(platform::Time::time(), t);
     EXPECT_EQ(Count("BallMovement.OnBallMove"), 0) << "no steering while paused";
@@ -220,13 +223,7 @@ TEST_P(PausedChapterLevel, PauseFreezesTheFlowsLevelIgnoresTheFingerAndResumesWh
         EXPECT_TRUE(Showing(b)) << b;
     const platform::Vec3 at = BallAt();
     raised.clear();
-    Press(100, 120);
-    for (int i = 1; i <= 30; ++i) {
-        Drag(100.f + 10.f * static_cast<float>(i), 120);
-        Frames(1);
-    }
-    Release(400, 120);
-    Frames(30);
+    SwipeBelowTheCard();
     EXPECT_EQ(BallAt(), at);
     EXPECT_EQ(Count("BallMovement.OnBallMove"), 0) << "no steering while paused";
     Tap("ResumeButton");
